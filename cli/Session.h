@@ -1,0 +1,31 @@
+// What every korvelctl command shares: the global options and the connected recorder.
+#pragma once
+
+#include "device/Device.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace korvel::cli {
+
+struct GlobalOptions {
+    std::vector<std::string> ports;
+    std::vector<std::string> mediaRoots;
+    std::optional<std::string> pin;
+};
+
+// A message for the user that ends the command with a non-zero exit.
+struct CommandError {
+    std::string message;
+    int exitCode = 1;
+};
+
+DeviceConfig deviceConfig(const GlobalOptions& options);
+
+// Finds the recorder, passes the PIN check (the empty PIN first, then --pin) and reads the
+// memory state, as the program does when a recorder appears. Throws CommandError.
+std::unique_ptr<Device> connectRecorder(const GlobalOptions& options);
+
+} // namespace korvel::cli

@@ -1,0 +1,40 @@
+// korvelctl: the recorder's operations from the command line.
+#include "DeviceCommands.h"
+#include "Session.h"
+
+#include "app/Errors.h"
+#include "app/Messages.h"
+
+#include <CLI/CLI.hpp>
+#include <clocale>
+#include <iostream>
+
+int main(int argc, char** argv) {
+    if (!std::setlocale(LC_ALL, "en_US.UTF-8"))
+        std::setlocale(LC_ALL, "C.UTF-8");
+    std::setlocale(LC_NUMERIC, "C");
+
+    CLI::App app{"Adjust and service a Korvel voice recorder", "korvelctl"};
+    app.require_subcommand(1);
+    korvel::cli::GlobalOptions options;
+    app.add_option("--port", options.ports, "serial port of the recorder (tried before the system's ports)");
+    app.add_option("--media-root", options.mediaRoots, "folder whose sub-folders are volumes");
+    app.add_option("--pin", options.pin, "PIN-code to offer when the recorder is locked");
+    korvel::cli::addDeviceCommands(app, options);
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return app.exit(e);
+    } catch (const korvel::cli::CommandError& e) {
+        std::cerr << e.message << '\n';
+        return e.exitCode;
+    } catch (const korvel::Device::DeviceIOError&) {
+        std::cerr << korvel::DEVICE_IO_ERROR << '\n';
+        return 1;
+    } catch (const korvel::Exception& e) {
+        std::cerr << e.message() << '\n';
+        return 1;
+    }
+    return 0;
+}

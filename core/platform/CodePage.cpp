@@ -1,0 +1,124 @@
+#include "platform/CodePage.h"
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <iconv.h>
+#include <map>
+#include <mutex>
+
+namespace korvel {
+namespace {
+
+std::atomic<CodePage> currentPage{CodePage::Windows1252};
+
+// Code points of the bytes 0x80..0xFF and the way back, built once from iconv.
+struct Table {
+    std::array<char32_t, 128> high{};
+    std::map<char32_t, char> reverse;
+};
+
+Table buildTable(const char* name) {
+    Table table;
+    iconv_t cd = iconv_open("UTF-32LE", name);
+    for (int b = 0x80; b <= 0xFF; ++b) {
+        char32_t cp = static_cast<char32_t>(b); // bytes the page leaves undefined map to the C1 controls
+        if (cd != reinterpret_cast<iconv_t>(-1)) {
+            char in = static_cast<char>(b);
+            char* inp = &in;
+            size_t inLeft = 1;
+            uint8_t out[4];
+            char* outp = reinterpret_cast<char*>(out);
+            size_t outLeft = sizeof out;
+            if (iconv(cd, &inp, &inLeft, &outp, &outLeft) != static_cast<size_t>(-1) && outLeft == 0)
+                cp = static_cast<char32_t>(out[0] | out[1] << 8 | out[2] << 16 | out[3] << 24);
+            iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        }
+        table.high[b - 0x80] = cp;
+        table.reverse.emplace(cp, static_cast<char>(b));
+    }
+    if (cd != reinterpret_cast<iconv_t>(-1))
+        iconv_close(cd);
+    return table;
+}
+
+const Table& tableFor(CodePage page) {
+    static const Table t1252 = buildTable("WINDOWS-1252");
+    static const Table t1251 = buildTable("WINDOWS-1251");
+    return page == CodePage::Windows1251 ? t1251 : t1252;
+}
+
+void appendUtf8(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+// Decodes one UTF-8 sequence at text[i]; returns false (and steps one byte) on broken input.
+bool decodeUtf8(std::string_view text, size_t& i, char32_t& cp) {
+    const auto lead = static_cast<uint8_t>(text[i]);
+    int extra = lead < 0x80 ? 0 : (lead & 0xE0) == 0xC0 ? 1 : (lead & 0xF0) == 0xE0 ? 2 : (lead & 0xF8) == 0xF0 ? 3 : -1;
+    if (extra < 0 || i + static_cast<size_t>(extra) >= text.size() + (extra == 0 ? 1 : 0)) {
+        ++i; // a stray continuation byte or a sequence cut off at the end
+        return false;
+    }
+    cp = extra == 0 ? lead : lead & (0x3F >> extra);
+    for (int k = 1; k <= extra; ++k) {
+        const auto c = static_cast<uint8_t>(text[i + k]);
+        if ((c & 0xC0) != 0x80) {
+            ++i;
+            return false;
+        }
+        cp = cp << 6 | (c & 0x3F);
+    }
+    i += extra + 1;
+    return true;
+}
+
+} // namespace
+
+void setAnsiCodePage(CodePage page) { currentPage = page; }
+CodePage ansiCodePage() { return currentPage; }
+
+std::string toAnsi(std::string_view utf8, CodePage page) {
+    const Table& table = tableFor(page);
+    std::string out;
+    out.reserve(utf8.size());
+    for (size_t i = 0; i < utf8.size();) {
+        char32_t cp = 0;
+        if (!decodeUtf8(utf8, i, cp)) {
+            out += '?';
+        } else if (cp < 0x80) {
+            out += static_cast<char>(cp);
+        } else {
+            const auto it = table.reverse.find(cp);
+            out += it == table.reverse.end() ? '?' : it->second;
+        }
+    }
+    return out;
+}
+
+std::string fromAnsi(std::string_view ansi, CodePage page) {
+    const Table& table = tableFor(page);
+    std::string out;
+    out.reserve(ansi.size());
+    for (const char c : ansi) {
+        const auto b = static_cast<uint8_t>(c);
+        appendUtf8(out, b < 0x80 ? char32_t(b) : table.high[b - 0x80]);
+    }
+    return out;
+}
+
+} // namespace korvel
