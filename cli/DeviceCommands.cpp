@@ -28,7 +28,7 @@ std::string capabilityText(uint32_t bits) {
 void printRow(const std::string& name, const std::string& value) { std::cout << name << '\t' << value << '\n'; }
 
 void runPorts(const GlobalOptions& options) {
-    const auto config = discoveryConfig(options);
+    const auto config = deviceConfig(options);
     for (const auto& port : listCandidatePorts(config.roots, config.namedPorts))
         printRow(port.path, port.driver.empty() ? "(named)" : port.driver);
 }
@@ -59,7 +59,7 @@ void runInfo(const GlobalOptions& options) {
 }
 
 void runPinCheck(const GlobalOptions& options, const std::string& pin) {
-    Device device(discoveryConfig(options));
+    Device device(deviceConfig(options));
     if (!device.Open())
         throw CommandError{NO_RECORDER_FOUND};
     bool accepted = false;
