@@ -14,8 +14,9 @@ namespace {
 
 std::string capabilityText(uint32_t bits) {
     static const std::pair<uint32_t, const char*> names[] = {
-        {CAP_WEEKLY_TIMERS, "weekly timers"}, {CAP_TIME_SERVICE, "time service"}, {CAP_EVENT_LOG, "event log"},
-        {CAP_ADAPTIVE_GAIN, "adaptive gain"}, {CAP_WATERMARK, "watermark"},
+        {CAP_WEEKLY_TIMERS, "weekly timers"}, {CAP_TIME_SERVICE, "time service"},
+        {CAP_EVENT_LOG, "event log"},         {CAP_ADAPTIVE_GAIN, "adaptive gain"},
+        {CAP_WATERMARK, "watermark"},
     };
     std::string text = format("0x%02X", bits);
     std::string list;
@@ -25,7 +26,9 @@ std::string capabilityText(uint32_t bits) {
     return list.empty() ? text : text + " (" + list + ")";
 }
 
-void printRow(const std::string& name, const std::string& value) { std::cout << name << '\t' << value << '\n'; }
+void printRow(const std::string& name, const std::string& value) {
+    std::cout << name << '\t' << value << '\n';
+}
 
 void runPorts(const GlobalOptions& options) {
     const auto config = deviceConfig(options);
@@ -106,9 +109,8 @@ void addDeviceCommands(CLI::App& app, GlobalOptions& options) {
     app.add_subcommand("ports", "List the serial ports where a recorder may answer")->callback([&options] {
         runPorts(options);
     });
-    app.add_subcommand("info", "Show the recorder's identity, volume, memory and battery")->callback([&options] {
-        runInfo(options);
-    });
+    app.add_subcommand("info", "Show the recorder's identity, volume, memory and battery")
+        ->callback([&options] { runInfo(options); });
 
     auto* pin = app.add_subcommand("pin", "Check or change the recorder's PIN-code");
     pin->require_subcommand(1);
@@ -121,7 +123,8 @@ void addDeviceCommands(CLI::App& app, GlobalOptions& options) {
     auto current = std::make_shared<std::string>();
     auto newPin = std::make_shared<std::string>();
     auto confirmation = std::make_shared<std::optional<std::string>>();
-    addPinOption(change->add_option("CURRENT", *current, "the current PIN-code (empty for none)")->required());
+    addPinOption(
+        change->add_option("CURRENT", *current, "the current PIN-code (empty for none)")->required());
     addPinOption(change->add_option("NEW", *newPin, "the new PIN-code (empty for none)")->required());
     addPinOption(change->add_option("--confirm", *confirmation, "the new PIN-code again (default: NEW)"));
     change->callback([&options, current, newPin, confirmation] {

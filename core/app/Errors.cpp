@@ -18,7 +18,9 @@ Exception formatException(const char* fmt, ...) {
 
 SystemException::SystemException() : code_(static_cast<uint32_t>(errno)) {}
 
-const std::string& SystemException::message() const { return errorText("System error"); }
+const std::string& SystemException::message() const {
+    return errorText("System error");
+}
 
 const std::string& SystemException::errorText(const std::string& headline) const {
     text_ = headline;

@@ -96,7 +96,11 @@ void FileHandle::seek(uint64_t offset) {
         failRead();
 }
 
-void FileHandle::failRead() const { throw FileException(FileException::Read, path_); }
-void FileHandle::failWrite() const { throw FileException(FileException::Write, path_); }
+void FileHandle::failRead() const {
+    throw FileException(FileException::Read, path_);
+}
+void FileHandle::failWrite() const {
+    throw FileException(FileException::Write, path_);
+}
 
 } // namespace korvel

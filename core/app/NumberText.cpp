@@ -18,6 +18,8 @@ uint32_t kilobytesRoundedUp(uint64_t bytes) {
     return static_cast<uint32_t>(kb);
 }
 
-std::string formatKilobytes(uint64_t bytes) { return groupThousands(kilobytesRoundedUp(bytes)); }
+std::string formatKilobytes(uint64_t bytes) {
+    return groupThousands(kilobytesRoundedUp(bytes));
+}
 
 } // namespace korvel

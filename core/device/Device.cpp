@@ -60,7 +60,8 @@ void Device::SendHeader(uint8_t opcode, uint32_t length) {
 void Device::ReadReplyHeader(uint8_t opcode, uint32_t expectedLength) {
     uint8_t header[6];
     readStep(header, sizeof header);
-    if (header[0] != FRAME_MARK || header[1] != (opcode | REPLY_BIT) || getLe32(header + 2) != expectedLength) {
+    if (header[0] != FRAME_MARK || header[1] != (opcode | REPLY_BIT) ||
+        getLe32(header + 2) != expectedLength) {
         port_->purge();
         throw DeviceIOError{};
     }
@@ -88,7 +89,8 @@ void Device::Query(uint8_t opcode, void* reply, uint32_t replyLength) {
     ReadReply(reply, replyLength);
 }
 
-void Device::Exchange(uint8_t opcode, const void* payload, uint32_t length, void* reply, uint32_t replyLength) {
+void Device::Exchange(uint8_t opcode, const void* payload, uint32_t length, void* reply,
+                      uint32_t replyLength) {
     SendHeader(opcode, length);
     WritePayload(payload, length);
     ReadReplyHeader(opcode, replyLength);

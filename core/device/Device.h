@@ -51,8 +51,9 @@ struct BatteryState {
 // Where Device looks for the recorder and its volume, how it opens a port, and its patience.
 struct DeviceConfig {
     SystemRoots roots;
-    std::vector<std::string> namedPorts;  // tried first (--port, KORVEL_PORTS)
-    std::vector<std::string> mediaRoots;  // folders whose sub-folders are volumes (--media-root, KORVEL_MEDIA_ROOTS)
+    std::vector<std::string> namedPorts; // tried first (--port, KORVEL_PORTS)
+    std::vector<std::string>
+        mediaRoots; // folders whose sub-folders are volumes (--media-root, KORVEL_MEDIA_ROOTS)
     std::function<std::unique_ptr<SerialPort>(const std::string&)> openPort = openPosixSerialPort;
     // Timing of the volume wait after a remount; shorter in tests.
     int remountPollMs = 20;
@@ -64,7 +65,7 @@ struct DeviceConfig {
 
     // The system roots plus KORVEL_PORTS and KORVEL_MEDIA_ROOTS, with the given ones in front.
     static DeviceConfig fromEnvironment(const std::vector<std::string>& ports = {},
-                                           const std::vector<std::string>& mediaRoots = {});
+                                        const std::vector<std::string>& mediaRoots = {});
 };
 
 class Device {

@@ -28,16 +28,22 @@ std::vector<std::string> concat(std::vector<std::string> front, const std::vecto
 } // namespace
 
 DeviceConfig DeviceConfig::fromEnvironment(const std::vector<std::string>& ports,
-                                                 const std::vector<std::string>& mediaRoots) {
+                                           const std::vector<std::string>& mediaRoots) {
     DeviceConfig config;
     config.namedPorts = concat(ports, pathListFromEnvironment("KORVEL_PORTS"));
     config.mediaRoots = concat(mediaRoots, pathListFromEnvironment("KORVEL_MEDIA_ROOTS"));
     return config;
 }
 
-uint16_t Device::serialNumber() const { return getLe16(identity_.data() + 16); }
-uint16_t Device::statusWord() const { return getLe16(identity_.data() + 18); }
-std::string Device::model() const { return fromAnsi(std::string(identity_.begin(), identity_.begin() + 8)); }
+uint16_t Device::serialNumber() const {
+    return getLe16(identity_.data() + 16);
+}
+uint16_t Device::statusWord() const {
+    return getLe16(identity_.data() + 18);
+}
+std::string Device::model() const {
+    return fromAnsi(std::string(identity_.begin(), identity_.begin() + 8));
+}
 
 bool Device::Open() {
     for (const auto& candidate : listCandidatePorts(config_.roots, config_.namedPorts)) {
@@ -71,7 +77,8 @@ bool Device::CheckIdentity() {
     std::memcpy(version, identity_.data() + 8, 8);
     FirmwareVersion parsed;
     char separator1 = 0, separator2 = 0;
-    std::sscanf(version, "%*c%d%c%2d%c%2d", &parsed.major, &separator1, &parsed.minor, &separator2, &parsed.patch);
+    std::sscanf(version, "%*c%d%c%2d%c%2d", &parsed.major, &separator1, &parsed.minor, &separator2,
+                &parsed.patch);
     if (separator1 != '.' && separator2 != '.')
         return false;
     firmwareVersion_ = fromAnsi(std::string(identity_.begin() + 8, identity_.begin() + 16));

@@ -7,8 +7,11 @@ namespace korvel {
 std::optional<GaugeReading> memoryGauge(const MemoryState& memory) {
     if (memory.capacity == 0)
         return std::nullopt;
-    const int percent = static_cast<int>(static_cast<double>(memory.free) * 100.0 / static_cast<double>(memory.capacity));
-    const GaugeColour colour = percent < 10 ? GaugeColour::Red : percent < 25 ? GaugeColour::Amber : GaugeColour::Green;
+    const int percent =
+        static_cast<int>(static_cast<double>(memory.free) * 100.0 / static_cast<double>(memory.capacity));
+    const GaugeColour colour = percent < 10   ? GaugeColour::Red
+                               : percent < 25 ? GaugeColour::Amber
+                                              : GaugeColour::Green;
     return GaugeReading{std::clamp(percent, 0, 100), colour};
 }
 

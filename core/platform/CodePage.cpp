@@ -69,7 +69,11 @@ void appendUtf8(std::string& out, char32_t cp) {
 // Decodes one UTF-8 sequence at text[i]; returns false (and steps one byte) on broken input.
 bool decodeUtf8(std::string_view text, size_t& i, char32_t& cp) {
     const auto lead = static_cast<uint8_t>(text[i]);
-    int extra = lead < 0x80 ? 0 : (lead & 0xE0) == 0xC0 ? 1 : (lead & 0xF0) == 0xE0 ? 2 : (lead & 0xF8) == 0xF0 ? 3 : -1;
+    int extra = lead < 0x80             ? 0
+                : (lead & 0xE0) == 0xC0 ? 1
+                : (lead & 0xF0) == 0xE0 ? 2
+                : (lead & 0xF8) == 0xF0 ? 3
+                                        : -1;
     if (extra < 0 || i + static_cast<size_t>(extra) >= text.size() + (extra == 0 ? 1 : 0)) {
         ++i; // a stray continuation byte or a sequence cut off at the end
         return false;
@@ -89,8 +93,12 @@ bool decodeUtf8(std::string_view text, size_t& i, char32_t& cp) {
 
 } // namespace
 
-void setAnsiCodePage(CodePage page) { currentPage = page; }
-CodePage ansiCodePage() { return currentPage; }
+void setAnsiCodePage(CodePage page) {
+    currentPage = page;
+}
+CodePage ansiCodePage() {
+    return currentPage;
+}
 
 std::string toAnsi(std::string_view utf8, CodePage page) {
     const Table& table = tableFor(page);

@@ -14,9 +14,13 @@ CodePage ansiCodePage();
 
 // UTF-8 to the ANSI code page; characters it cannot hold (and broken UTF-8) become '?'.
 std::string toAnsi(std::string_view utf8, CodePage page);
-inline std::string toAnsi(std::string_view utf8) { return toAnsi(utf8, ansiCodePage()); }
+inline std::string toAnsi(std::string_view utf8) {
+    return toAnsi(utf8, ansiCodePage());
+}
 // The ANSI code page to UTF-8.
 std::string fromAnsi(std::string_view ansi, CodePage page);
-inline std::string fromAnsi(std::string_view ansi) { return fromAnsi(ansi, ansiCodePage()); }
+inline std::string fromAnsi(std::string_view ansi) {
+    return fromAnsi(ansi, ansiCodePage());
+}
 
 } // namespace korvel

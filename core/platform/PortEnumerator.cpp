@@ -10,11 +10,13 @@ namespace korvel {
 
 bool isModemDriver(const std::string& driverName) {
     std::string lower = driverName;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     return lower.find("usbser") != std::string::npos || lower.find("cdc_acm") != std::string::npos;
 }
 
-std::vector<PortCandidate> listCandidatePorts(const SystemRoots& roots, const std::vector<std::string>& namedPorts) {
+std::vector<PortCandidate> listCandidatePorts(const SystemRoots& roots,
+                                              const std::vector<std::string>& namedPorts) {
     std::vector<PortCandidate> ports;
     for (const auto& path : namedPorts)
         ports.push_back({path, {}});

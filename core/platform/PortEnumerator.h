@@ -14,7 +14,8 @@ struct PortCandidate {
     std::string driver; // the kernel driver's name; empty for a port the user named
 };
 
-std::vector<PortCandidate> listCandidatePorts(const SystemRoots& roots, const std::vector<std::string>& namedPorts);
+std::vector<PortCandidate> listCandidatePorts(const SystemRoots& roots,
+                                              const std::vector<std::string>& namedPorts);
 
 // Whether a driver name belongs to a USB modem port (compared lower-cased).
 bool isModemDriver(const std::string& driverName);

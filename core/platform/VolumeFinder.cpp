@@ -11,7 +11,9 @@ namespace fs = std::filesystem;
 namespace korvel {
 namespace {
 
-bool isOctal(char c) { return c >= '0' && c <= '7'; }
+bool isOctal(char c) {
+    return c >= '0' && c <= '7';
+}
 
 int hexValue(char c) {
     if (c >= '0' && c <= '9')
@@ -50,7 +52,8 @@ bool isRemovableBlockDevice(const SystemRoots& roots, const std::string& device)
         return false;
     if (node.string().find("/usb") != std::string::npos)
         return true;
-    return readFlag(node / "removable") || (fs::exists(node / "partition", ec) && readFlag(node.parent_path() / "removable"));
+    return readFlag(node / "removable") ||
+           (fs::exists(node / "partition", ec) && readFlag(node.parent_path() / "removable"));
 }
 
 void addMediaRootFolders(const std::string& mediaRoot, std::vector<Volume>& volumes) {
@@ -74,7 +77,8 @@ std::string unescapeMountField(const std::string& field) {
     for (size_t i = 0; i < field.size(); ++i) {
         if (field[i] == '\\' && i + 3 < field.size() && isOctal(field[i + 1]) && isOctal(field[i + 2]) &&
             isOctal(field[i + 3])) {
-            out += static_cast<char>((field[i + 1] - '0') * 64 + (field[i + 2] - '0') * 8 + (field[i + 3] - '0'));
+            out += static_cast<char>((field[i + 1] - '0') * 64 + (field[i + 2] - '0') * 8 +
+                                     (field[i + 3] - '0'));
             i += 3;
         } else {
             out += field[i];
@@ -119,8 +123,8 @@ std::vector<Volume> listVolumes(const SystemRoots& roots, const std::vector<std:
             continue;
         const std::string device = fs::path(source).filename().string();
         const auto label = labels.find(device);
-        volumes.push_back({label == labels.end() ? std::string() : label->second, unescapeMountField(parts[4]),
-                           isRemovableBlockDevice(roots, device)});
+        volumes.push_back({label == labels.end() ? std::string() : label->second,
+                           unescapeMountField(parts[4]), isRemovableBlockDevice(roots, device)});
     }
     return volumes;
 }

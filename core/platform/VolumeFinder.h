@@ -10,8 +10,8 @@
 namespace korvel {
 
 struct Volume {
-    std::string label;     // volume label (empty when it has none)
-    std::string root;      // where its files are: the mount point or the folder
+    std::string label; // volume label (empty when it has none)
+    std::string root;  // where its files are: the mount point or the folder
     bool removable = false;
 };
 

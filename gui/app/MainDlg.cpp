@@ -44,11 +44,12 @@ void MainDlg::showState() {
         state_->setText(tr("No recorder connected"));
         return;
     }
-    state_->setText(tr("Connected: serial number %1, firmware %2\nVolume: %3\nFree memory, KB: %4")
-                        .arg(device_->serialNumber())
-                        .arg(QString::fromStdString(device_->firmwareVersion()))
-                        .arg(device_->hasDrive() ? QString::fromStdString(device_->driveRoot()) : tr("not found"))
-                        .arg(QString::fromStdString(formatKilobytes(device_->memoryState().free))));
+    state_->setText(
+        tr("Connected: serial number %1, firmware %2\nVolume: %3\nFree memory, KB: %4")
+            .arg(device_->serialNumber())
+            .arg(QString::fromStdString(device_->firmwareVersion()))
+            .arg(device_->hasDrive() ? QString::fromStdString(device_->driveRoot()) : tr("not found"))
+            .arg(QString::fromStdString(formatKilobytes(device_->memoryState().free))));
 }
 
 } // namespace korvel::gui

@@ -1,0 +1,88 @@
+#include "app/Errors.h"
+#include "app/FileHandle.h"
+#include "device/Device.h"
+
+#include <cerrno>
+#include <cstring>
+#include <gtest/gtest.h>
+
+using namespace korvel;
+
+TEST(ErrorText, CodeZeroGivesTheHeadlineAlone) {
+    EXPECT_EQ(SystemException(0u).message(), "System error");
+    EXPECT_EQ(FileException(FileException::Read, "/x/a.wav", 0).message(), "Error at read file /x/a.wav");
+}
+
+TEST(ErrorText, NumberIsDecimalUpTo0xFFFFAndHexAbove) {
+    struct Case {
+        uint32_t code;
+        const char* number;
+    };
+    for (const Case c : {Case{5, "Error code 5: "}, Case{65535, "Error code 65535"},
+                         Case{65536, "Error code 0x10000"}, Case{0x80090016u, "Error code 0x80090016"}}) {
+        const std::string text = SystemException(c.code).message();
+        EXPECT_EQ(text.rfind("System error\n", 0), 0u) << text;
+        EXPECT_NE(text.find(c.number), std::string::npos) << text;
+    }
+}
+
+TEST(ErrorText, DescriptionComesFromTheSystemAndIsLeftOutWhenThereIsNone) {
+    EXPECT_EQ(SystemException(uint32_t(EACCES)).message(),
+              std::string("System error\nError code 13: ") + std::strerror(EACCES));
+    EXPECT_EQ(SystemException(65535u).message(), "System error\nError code 65535");
+    EXPECT_EQ(SystemException(0x80090016u).message(), "System error\nError code 0x80090016");
+}
+
+TEST(ErrorText, CryptExceptionUsesTheProviderHeadline) {
+    const std::string text = CryptException(0u).message();
+    EXPECT_EQ(text, "Error at function reference of cryptographic service provider");
+}
+
+TEST(ErrorText, FileHeadlinesByOperationAndStableAcrossCalls) {
+    const FileException open(FileException::Open, "/r/a.wav", ENOENT);
+    const std::string first = open.message();
+    EXPECT_EQ(first,
+              std::string("Error at open (create) file /r/a.wav\nError code 2: ") + std::strerror(ENOENT));
+    EXPECT_EQ(open.message(), first);
+    EXPECT_EQ(FileException(3, "/r/b", 0).message(), "Error at write file /r/b");
+    EXPECT_EQ(FileException(FileException::Write, "/r/b", 0).message(), "Error at write file /r/b");
+}
+
+TEST(FileHandle, OpenFailureNamesThePathAndTheSystemCode) {
+    FileHandle file;
+    try {
+        file.open("/nonexistent/korvel/file.wav", FileHandle::Access::Read,
+                  FileHandle::Disposition::OpenExisting);
+        FAIL() << "open succeeded";
+    } catch (const FileException& e) {
+        EXPECT_EQ(e.operation(), FileException::Open);
+        EXPECT_EQ(e.code(), uint32_t(ENOENT));
+        EXPECT_EQ(e.path(), "/nonexistent/korvel/file.wav");
+    }
+    EXPECT_FALSE(file.isOpen());
+}
+
+TEST(FileHandle, WritesReadsAndReportsSize) {
+    const std::string path = ::testing::TempDir() + "korvel_filehandle.bin";
+    {
+        FileHandle out(path, FileHandle::Access::Write, FileHandle::Disposition::CreateAlways);
+        out.write("abcdef", 6);
+    }
+    FileHandle in(path, FileHandle::Access::Read, FileHandle::Disposition::OpenExisting);
+    EXPECT_EQ(in.size(), 6u);
+    char buffer[16] = {};
+    EXPECT_EQ(in.read(buffer, sizeof buffer), 6u);
+    EXPECT_STREQ(buffer, "abcdef");
+    EXPECT_EQ(in.read(buffer, sizeof buffer), 0u);
+    std::remove(path.c_str());
+}
+
+TEST(Markers, ReadErrorIsCaughtAsIOError) {
+    bool caught = false;
+    try {
+        throw Device::DeviceReadError{};
+    } catch (const Device::DeviceIOError&) {
+        caught = true;
+    }
+    EXPECT_TRUE(caught);
+}
