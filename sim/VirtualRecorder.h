@@ -26,9 +26,12 @@ namespace korvel::sim {
 //   busy:N               the next N status queries answer busy (1) before ready
 //   hangup:N             close the link (hang up) after N requests have been received
 //   stall                stop reading requests altogether (the PC's writes then time out)
-// Faults on an opcode apply to every request with that opcode unless "once" is appended (":once").
+//   block:SEQ            the upload block (0x0C or 0x51) with sequence number SEQ fails: the partial image
+//                        is dropped and the next status query answers 0xFF
+// Faults on an opcode (and block faults) apply to every matching request unless "once" is appended
+// (":once"). status and busy are used up as they answer; hangup fires once; stall lasts until clearFaults().
 struct Fault {
-    enum class Kind { Silent, Length, NoReplyBit, ShortHeader, Data, Status, Busy, HangUp, Stall };
+    enum class Kind { Silent, Length, NoReplyBit, ShortHeader, Data, Status, Busy, HangUp, Stall, BlockFail };
     Kind kind = Kind::Silent;
     int opcode = -1;        // -1: any opcode / not applicable
     long value = 0;         // DELTA, N or VALUE by kind
@@ -46,6 +49,7 @@ struct Options {
     uint16_t statusWord = 0;
     uint64_t capacity = 4ull << 30;   // bytes; free = capacity - bytes used in the volume folder
     bool demo = false;                // sample recordings in "records"
+    double fullFormatSeconds = 5;     // how long a full format keeps the recorder off the link
     std::vector<Fault> faults;
 };
 
@@ -81,6 +85,9 @@ public:
     void setBattery(uint16_t level, bool charging);
     uint32_t pin() const;
     uint32_t clock() const; // the recorder's clock value now
+    std::vector<uint8_t> lastFirmware() const; // the last firmware image received completely
+    std::vector<uint8_t> lastManager() const;  // the last Manager image received completely
+    std::vector<uint8_t> eventLog() const;     // the event log bytes as 0x5A/0x5B deliver them
 
 private:
     struct State;
