@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 
@@ -30,6 +31,11 @@ std::vector<std::string> concat(std::vector<std::string> front, const std::vecto
 DeviceConfig DeviceConfig::fromEnvironment(const std::vector<std::string>& ports,
                                            const std::vector<std::string>& mediaRoots) {
     DeviceConfig config;
+    // KORVEL_SYSTEM_ROOT puts the /proc, /sys and /dev trees under another folder (for tests).
+    if (const char* systemRoot = std::getenv("KORVEL_SYSTEM_ROOT")) {
+        const std::string root = systemRoot;
+        config.roots = {root + "/proc", root + "/sys", root + "/dev"};
+    }
     config.namedPorts = concat(ports, pathListFromEnvironment("KORVEL_PORTS"));
     config.mediaRoots = concat(mediaRoots, pathListFromEnvironment("KORVEL_MEDIA_ROOTS"));
     return config;
