@@ -1,5 +1,6 @@
 // The link, discovery and general commands against the virtual recorder over a real pty.
 #include "RecorderFixture.h"
+#include "ThrownKind.h"
 #include "app/Bytes.h"
 #include "device/Gauges.h"
 
@@ -7,22 +8,11 @@
 #include <unistd.h>
 
 using namespace korvel;
+using korvel::test::Thrown;
+using korvel::test::whatThrows;
 using korvel::test::RecorderFixture;
 
 namespace {
-
-enum class Thrown { Nothing, IOError, ReadError };
-
-template <typename F> Thrown whatThrows(F&& f) {
-    try {
-        f();
-    } catch (const Device::DeviceReadError&) {
-        return Thrown::ReadError;
-    } catch (const Device::DeviceIOError&) {
-        return Thrown::IOError;
-    }
-    return Thrown::Nothing;
-}
 
 int countRequests(const std::vector<sim::Request>& requests, uint8_t opcode) {
     int n = 0;

@@ -1,9 +1,12 @@
 #include "FakeSerialPort.h"
+#include "ThrownKind.h"
 #include "device/Device.h"
 
 #include <gtest/gtest.h>
 
 using namespace korvel;
+using korvel::test::Thrown;
+using korvel::test::whatThrows;
 using korvel::test::FakePortState;
 using korvel::test::FakeSerialPort;
 
@@ -18,19 +21,6 @@ struct LinkFixture : ::testing::Test {
     }()};
     void SetUp() override { device.attachPort(std::make_unique<FakeSerialPort>(port)); }
 };
-
-enum class Thrown { Nothing, IOError, ReadError };
-
-template <typename F> Thrown whatThrows(F&& f) {
-    try {
-        f();
-    } catch (const Device::DeviceReadError&) {
-        return Thrown::ReadError;
-    } catch (const Device::DeviceIOError&) {
-        return Thrown::IOError;
-    }
-    return Thrown::Nothing;
-}
 
 } // namespace
 
