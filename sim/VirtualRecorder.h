@@ -33,23 +33,23 @@ namespace korvel::sim {
 struct Fault {
     enum class Kind { Silent, Length, NoReplyBit, ShortHeader, Data, Status, Busy, HangUp, Stall, BlockFail };
     Kind kind = Kind::Silent;
-    int opcode = -1;        // -1: any opcode / not applicable
-    long value = 0;         // DELTA, N or VALUE by kind
+    int opcode = -1; // -1: any opcode / not applicable
+    long value = 0;  // DELTA, N, VALUE or SEQ by kind
     bool once = false;
     static Fault parse(const std::string& spec); // throws std::invalid_argument with a clear message
 };
 
 struct Options {
-    std::filesystem::path linkPath;   // symlink to the pty slave
-    std::filesystem::path mediaRoot;  // the volume folder is created below it
+    std::filesystem::path linkPath;  // symlink to the pty slave
+    std::filesystem::path mediaRoot; // the volume folder is created below it
     uint16_t serial = 417;
-    uint32_t pin = 0;                 // 0: the recorder accepts the empty PIN
+    uint32_t pin = 0;                  // 0: the recorder accepts the empty PIN
     std::string firmware = "V2.05.01"; // 8 characters in the identity record (padded with spaces, cut at 8)
     std::string model = "001KRVL2";
     uint16_t statusWord = 0;
-    uint64_t capacity = 4ull << 30;   // bytes; free = capacity - bytes used in the volume folder
-    bool demo = false;                // sample recordings in "records"
-    double fullFormatSeconds = 5;     // how long a full format keeps the recorder off the link
+    uint64_t capacity = 4ull << 30; // bytes; free = capacity - bytes used in the volume folder
+    bool demo = false;              // sample recordings in "records"
+    double fullFormatSeconds = 5;   // how long a full format keeps the recorder off the link
     std::vector<Fault> faults;
 };
 
@@ -84,7 +84,7 @@ public:
     void clearFaults();
     void setBattery(uint16_t level, bool charging);
     uint32_t pin() const;
-    uint32_t clock() const; // the recorder's clock value now
+    uint32_t clock() const;                    // the recorder's clock value now
     std::vector<uint8_t> lastFirmware() const; // the last firmware image received completely
     std::vector<uint8_t> lastManager() const;  // the last Manager image received completely
     std::vector<uint8_t> eventLog() const;     // the event log bytes as 0x5A/0x5B deliver them
