@@ -6,6 +6,8 @@
 #include "device/Gauges.h"
 #include "device/PinChange.h"
 #include "platform/PortEnumerator.h"
+#include "settings/RecordSeconds.h"
+#include "settings/RecorderSettings.h"
 
 #include <iostream>
 
@@ -52,6 +54,9 @@ void runInfo(const GlobalOptions& options) {
         printRow("Total memory, KB", formatKilobytes(memory.capacity));
         printRow("Free memory, KB", formatKilobytes(memory.free));
         printRow("Used memory, KB", formatKilobytes(memory.used));
+        RecorderSettings settings(*device);
+        settings.readRecordingParameters();
+        printRow("Maximum record time, h:m:s", formatRecordTime(settings.RecordSeconds(memory.free)));
         if (const auto gauge = memoryGauge(memory))
             printRow("Free memory", format("%d%%", gauge->percent));
         printRow("Battery", format("%d%%", batteryGauge(battery).percent));

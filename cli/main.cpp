@@ -1,6 +1,7 @@
 // korvelctl: the recorder's operations from the command line.
 #include "DeviceCommands.h"
 #include "Session.h"
+#include "SettingsCommands.h"
 
 #include "app/Errors.h"
 #include "app/Messages.h"
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
     app.add_option("--media-root", options.mediaRoots, "folder whose sub-folders are volumes");
     app.add_option("--pin", options.pin, "PIN-code to offer when the recorder is locked");
     korvel::cli::addDeviceCommands(app, options);
+    korvel::cli::addSettingsCommands(app, options);
 
     try {
         app.parse(argc, argv);

@@ -109,6 +109,14 @@ public:
     void DeleteFile(const std::string& relativePath);
     void SendDisconnectNotice();
 
+    // The recorder's clock (DeviceClock.cpp). GetTime and SetTime set the clock offset.
+    int64_t GetTime();
+    void SetTime(int64_t pcTime);
+    uint32_t GetTimeUtc();
+    void SetTimeFromService(uint32_t code, uint32_t utc);
+    // The recorder's current time in PC terms: PC now minus the clock offset.
+    int64_t Now() const;
+
     bool isOpen() const { return port_ != nullptr; }
     const DeviceIdentity& identity() const { return identity_; }
     uint16_t serialNumber() const;
