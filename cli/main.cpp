@@ -1,5 +1,6 @@
 // korvelctl: the recorder's operations from the command line.
 #include "DeviceCommands.h"
+#include "RecordingCommands.h"
 #include "Session.h"
 #include "SettingsCommands.h"
 
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
     app.add_option("--media-root", options.mediaRoots, "folder whose sub-folders are volumes");
     app.add_option("--pin", options.pin, "PIN-code to offer when the recorder is locked");
     korvel::cli::addDeviceCommands(app, options);
+    korvel::cli::addRecordingCommands(app, options);
     korvel::cli::addSettingsCommands(app, options);
 
     try {

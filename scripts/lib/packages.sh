@@ -7,6 +7,8 @@ KORVEL_PACKAGES=(
   libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools libgl-dev
   xvfb xauth clang-format
+  sox
+  qt6-svg-dev x11-apps imagemagick
 )
 
 korvel_install_packages() {

@@ -1,0 +1,211 @@
+#include "TerminalJobHost.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <condition_variable>
+#include <csignal>
+#include <cstdio>
+#include <deque>
+#include <iostream>
+#include <mutex>
+#include <thread>
+#include <unistd.h>
+
+namespace korvel::cli {
+
+namespace {
+
+constexpr auto PROGRESS_TICK = std::chrono::milliseconds(250);
+constexpr int BAR_WIDTH = 30;
+
+volatile std::sig_atomic_t interrupted = 0;
+
+void onInterrupt(int) {
+    interrupted = 1;
+}
+
+// Ctrl+C asks the running job to stop instead of killing the program.
+class InterruptScope {
+public:
+    InterruptScope() {
+        interrupted = 0;
+        struct sigaction action {};
+        action.sa_handler = onInterrupt;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGINT, &action, &previous_);
+    }
+    ~InterruptScope() { sigaction(SIGINT, &previous_, nullptr); }
+
+private:
+    struct sigaction previous_ {};
+};
+
+bool progressVisible = false;
+
+// Reads one line from stdin; false at the end of the input or when Ctrl+C interrupted the read.
+bool readAnswerLine(std::string& line) {
+    line.clear();
+    for (;;) {
+        char c = 0;
+        const ssize_t n = ::read(STDIN_FILENO, &c, 1);
+        if (n < 0 && errno == EINTR && !interrupted)
+            continue;
+        if (n <= 0)
+            return false;
+        if (c == '\n')
+            return true;
+        if (line.size() < 64)
+            line += c;
+    }
+}
+
+std::string lowered(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    text.erase(0, text.find_first_not_of(" \t\r"));
+    text.erase(text.find_last_not_of(" \t\r") + 1);
+    return text;
+}
+
+class TerminalHost : public JobHost {
+public:
+    void post(std::shared_ptr<MessageRequest> request) override {
+        {
+            std::lock_guard lock(mutex_);
+            requests_.push_back(std::move(request));
+        }
+        wake_.notify_one();
+    }
+    void finished() override {
+        {
+            std::lock_guard lock(mutex_);
+            finished_ = true;
+        }
+        wake_.notify_one();
+    }
+    void status(const std::string& text) {
+        std::lock_guard lock(mutex_);
+        status_ = text;
+    }
+
+    // Waits up to one tick; the next request, if any, and whether the job has finished.
+    std::shared_ptr<MessageRequest> next(bool& finished, std::string& status) {
+        std::unique_lock lock(mutex_);
+        wake_.wait_for(lock, PROGRESS_TICK, [this] { return finished_ || !requests_.empty(); });
+        finished = finished_ && requests_.empty();
+        status = status_;
+        if (requests_.empty())
+            return nullptr;
+        auto request = requests_.front();
+        requests_.pop_front();
+        return request;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::shared_ptr<MessageRequest>> requests_;
+    std::string status_;
+    bool finished_ = false;
+};
+
+std::atomic<TerminalHost*> activeHost{nullptr};
+
+void drawProgress(const Job& job, const std::string& status) {
+    if (!progressShown())
+        return;
+    std::string line;
+    if (const auto percent = job.progressPercent()) {
+        const int p = std::clamp(*percent, 0, 100);
+        const int filled = p * BAR_WIDTH / 100;
+        line = std::string(job.title()) + " [" + std::string(static_cast<size_t>(filled), '#') +
+               std::string(static_cast<size_t>(BAR_WIDTH - filled), '-') + "] " + std::to_string(p) + "%";
+    } else if (!status.empty()) {
+        line = std::string(job.title()) + ": " + status;
+    } else {
+        return;
+    }
+    std::fprintf(stderr, "\r\033[K%s", line.c_str());
+    std::fflush(stderr);
+    progressVisible = true;
+}
+
+} // namespace
+
+bool progressShown() {
+    static const bool terminal = isatty(STDERR_FILENO) != 0;
+    return terminal;
+}
+
+void clearProgressLine() {
+    if (progressVisible) {
+        std::fputs("\r\033[K", stderr);
+        std::fflush(stderr);
+        progressVisible = false;
+    }
+}
+
+void postStatusText(const std::string& text) {
+    if (TerminalHost* host = activeHost.load())
+        host->status(text);
+}
+
+int TerminalAsker::ask(int type, const std::string& text) {
+    clearProgressLine();
+    const int buttons = type & MSG_BUTTONS_MASK;
+    if (buttons != MSG_YES_NO && buttons != MSG_YES_NO_CANCEL) {
+        std::cerr << text << std::endl;
+        return ANSWER_OK;
+    }
+    if (preset_ == PresetAnswer::Yes)
+        return ANSWER_YES;
+    if (preset_ == PresetAnswer::No)
+        return ANSWER_NO;
+    const bool withCancel = buttons == MSG_YES_NO_CANCEL;
+    for (;;) {
+        std::cerr << text << (withCancel ? " [y]es/[n]o/[c]ancel: " : " [y]es/[n]o: ") << std::flush;
+        std::string line;
+        if (!readAnswerLine(line)) {
+            std::cerr << std::endl;
+            return withCancel ? ANSWER_CANCEL : ANSWER_NO;
+        }
+        const std::string answer = lowered(line);
+        if (answer == "y" || answer == "yes")
+            return ANSWER_YES;
+        if (answer == "n" || answer == "no")
+            return ANSWER_NO;
+        if (withCancel && (answer == "c" || answer == "cancel"))
+            return ANSWER_CANCEL;
+    }
+}
+
+int runTerminalJob(Job& job, TerminalAsker& asker) {
+    TerminalHost host;
+    job.setHost(&host);
+    activeHost.store(&host);
+    const InterruptScope interruptScope;
+    std::thread worker([&job] { job.run(); });
+    for (bool finished = false; !finished;) {
+        std::string status;
+        const auto request = host.next(finished, status);
+        if (interrupted)
+            job.cancel();
+        if (request) {
+            // A question that arrives after Ctrl+C is left unanswered: the job stops within a slice.
+            if (!job.cancelled())
+                request->answer(asker.ask(request->type(), request->text()));
+            if (interrupted)
+                job.cancel();
+            continue;
+        }
+        if (!finished)
+            drawProgress(job, status);
+    }
+    worker.join();
+    activeHost.store(nullptr);
+    job.setHost(nullptr);
+    clearProgressLine();
+    return job.result();
+}
+
+} // namespace korvel::cli

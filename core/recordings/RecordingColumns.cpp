@@ -1,0 +1,98 @@
+#include "recordings/RecordingColumns.h"
+
+#include "app/Format.h"
+#include "app/NumberText.h"
+#include "recordings/FileTime.h"
+#include "settings/SourceText.h"
+
+#include <ctime>
+
+namespace korvel {
+
+const char* const RECORDING_COLUMN_TITLES[RECORDING_COLUMN_COUNT] = {
+    "Name", "Size, KB", "Created", "Recording mode", "Audio summary", "Duration", "Source",
+};
+
+namespace {
+
+constexpr size_t MAX_CREATED_LENGTH = 128;
+constexpr size_t MAX_SOURCE_LENGTH = 255;
+
+std::string modeText(uint8_t flags) {
+    std::string text = (flags & MODE_TIMER) ? "T" : "M";
+    if (flags & MODE_VOICE_ACTIVATED)
+        text += "-V";
+    if (flags & MODE_LOOP)
+        text += "-L";
+    return text;
+}
+
+std::string summaryText(const FormatBlock& format) {
+    std::string text = korvel::format("%u Hz, ", format.sampleRate);
+    text += format.channels == 1 ? "mono, " : "stereo, ";
+    if (format.formatTag == FORMAT_ALAW)
+        text += "A-Law";
+    else if (format.formatTag == FORMAT_MULAW)
+        text += "Mu-Law";
+    else
+        text += korvel::format("PCM %d bits", format.bitsPerSample);
+    return text;
+}
+
+std::string durationText(uint32_t seconds) {
+    if (seconds == UNKNOWN_DURATION)
+        return "??:??:??";
+    return format("%u:%02u:%02u", seconds / 3600, seconds / 60 % 60, seconds % 60);
+}
+
+// Cuts a UTF-8 text to at most max characters without splitting one.
+std::string cutCharacters(const std::string& text, size_t max) {
+    size_t characters = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && characters++ == max)
+            return text.substr(0, i);
+    }
+    return text;
+}
+
+} // namespace
+
+std::string formatFileTime(uint64_t fileTime) {
+    const std::time_t t = static_cast<std::time_t>(fileTimeToUnix(fileTime));
+    std::tm local{};
+    if (localtime_r(&t, &local) == nullptr)
+        return {};
+    char buffer[MAX_CREATED_LENGTH + 1];
+    const size_t n = std::strftime(buffer, sizeof buffer, "%c", &local);
+    return std::string(buffer, n);
+}
+
+std::string FormatColumn(int column, const RecordingEntry& entry) {
+    switch (column) {
+    case COLUMN_NAME:
+        return entry.name;
+    case COLUMN_SIZE:
+        return entry.isFolder() ? std::string() : formatKilobytes(entry.size);
+    case COLUMN_CREATED:
+        return formatFileTime(entry.created);
+    default:
+        break;
+    }
+    if (!entry.hasAudioInfo())
+        return {};
+    switch (column) {
+    case COLUMN_MODE:
+        return modeText(entry.privateInfo.modeFlags);
+    case COLUMN_SUMMARY:
+        return summaryText(entry.format);
+    case COLUMN_DURATION:
+        return durationText(entry.duration);
+    case COLUMN_SOURCE:
+        return cutCharacters(SourceText(entry.privateInfo.sourceCode, entry.format.channels),
+                             MAX_SOURCE_LENGTH);
+    default:
+        return {};
+    }
+}
+
+} // namespace korvel

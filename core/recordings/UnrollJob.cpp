@@ -1,0 +1,187 @@
+#include "recordings/UnrollJob.h"
+
+#include "app/Bytes.h"
+#include "app/Errors.h"
+#include "app/FileHandle.h"
+#include "recordings/FileBlocks.h"
+#include "recordings/PendingFile.h"
+#include "recordings/Sha1Hash.h"
+#include "recordings/SigningKey.h"
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace korvel {
+
+namespace {
+
+constexpr uint32_t HEADER_BUFFER_SIZE = 4096;
+constexpr uint32_t RING_POSITION_OFFSET = 60;
+constexpr uint64_t MAX_RING_FILE_SIZE = 0xFFFFFFFFull; // sizes and offsets are 32-bit
+constexpr size_t MAX_SIGNED_PATH_LENGTH = 254;
+
+[[noreturn]] void failInvalid() {
+    throw Exception(SOURCE_INVALID);
+}
+
+// The header length from where the "data" chunk header stands, or 0 when it stands nowhere.
+uint32_t ringHeaderLength(const uint8_t* header) {
+    for (const uint32_t length : {512u, 2048u, 4096u})
+        if (std::memcmp(header + length - 8, "data", 4) == 0)
+            return length;
+    return 0;
+}
+
+// Copies the source bytes [from, from + n) to the end of the destination, hashing them on the way.
+// Without a hash the system copies the bytes itself, as fast as cp does; where it cannot, and for
+// hashing, the bytes pass through a buffer.
+class RingCopier {
+public:
+    RingCopier(FileHandle& source, PendingFile& destination, Sha1Hash* hash, std::atomic<uint32_t>& done,
+               const std::function<void()>& checkCancelled)
+        : source_(source), destination_(destination), hash_(hash), done_(done),
+          checkCancelled_(checkCancelled), systemCopy_(hash == nullptr) {}
+
+    void copy(uint32_t from, uint32_t n) {
+        while (n > 0 && systemCopy_) {
+            const size_t wanted = std::min<size_t>(n, SYSTEM_COPY_BLOCK);
+            loff_t offset = from;
+            const ssize_t copied =
+                copy_file_range(source_.fd(), &offset, destination_.fd(), nullptr, wanted, 0);
+            if (copied < 0) {
+                // Not supported between these files (or failed): the buffered copy goes on from
+                // here and reports a real read or write failure with its file name.
+                systemCopy_ = false;
+                break;
+            }
+            if (copied == 0)
+                failInvalid(); // the source ended early
+            advance(from, n, static_cast<uint32_t>(copied));
+        }
+        if (n == 0)
+            return;
+        if (block_.empty())
+            block_.resize(FILE_BLOCK_SIZE);
+        source_.seek(from);
+        while (n > 0) {
+            const size_t wanted = std::min<size_t>(n, block_.size());
+            if (source_.read(block_.data(), wanted) != wanted)
+                failInvalid();
+            if (hash_ != nullptr)
+                hash_->update(block_.data(), wanted);
+            destination_.write(block_.data(), wanted);
+            advance(from, n, static_cast<uint32_t>(wanted));
+        }
+    }
+
+private:
+    static constexpr size_t SYSTEM_COPY_BLOCK = 1 << 20;
+
+    void advance(uint32_t& from, uint32_t& n, uint32_t count) {
+        from += count;
+        n -= count;
+        done_.fetch_add(count);
+        checkCancelled_();
+    }
+
+    FileHandle& source_;
+    PendingFile& destination_;
+    Sha1Hash* hash_;
+    std::atomic<uint32_t>& done_;
+    const std::function<void()>& checkCancelled_;
+    bool systemCopy_;
+    std::vector<uint8_t> block_;
+};
+
+} // namespace
+
+std::string signaturePath(const std::string& path) {
+    // Cut by characters, never inside one.
+    size_t characters = 0;
+    for (size_t i = 0; i < path.size(); ++i) {
+        if ((static_cast<unsigned char>(path[i]) & 0xC0) != 0x80 && characters++ == MAX_SIGNED_PATH_LENGTH)
+            return path.substr(0, i) + ".dsg";
+    }
+    return path + ".dsg";
+}
+
+std::string unrolledName(const std::string& name) {
+    const size_t dot = name.rfind('.');
+    return (dot == std::string::npos || dot == 0 ? name : name.substr(0, dot)) + ".wav";
+}
+
+UnrollJob::UnrollJob(std::string source, std::string destination, bool sign)
+    : Job(JOB_NOT_COMPLETE), source_(std::move(source)), destination_(std::move(destination)), sign_(sign) {}
+
+std::optional<int> UnrollJob::progressPercent() const {
+    const uint32_t all = total.load();
+    if (all == 0)
+        return 0;
+    return static_cast<int>(done.load() * 100.0 / all);
+}
+
+void UnrollJob::Execute() {
+    // A pipe or a device is no ring file, and opening one could block the job for good.
+    struct stat status {};
+    if (stat(source_.c_str(), &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode))
+        failInvalid();
+    FileHandle source(source_, FileHandle::Access::Read, FileHandle::Disposition::OpenExisting);
+    const uint64_t size = source.size();
+    // A source of 4 GiB or more cannot be a ring file: its offsets are 32-bit.
+    if (size < HEADER_BUFFER_SIZE || size > MAX_RING_FILE_SIZE)
+        failInvalid();
+    const auto S = static_cast<uint32_t>(size);
+
+    uint8_t header[HEADER_BUFFER_SIZE];
+    if (source.read(header, sizeof header) != sizeof header)
+        failInvalid();
+    if (std::memcmp(header + 8, "WAVE", 4) != 0 || std::memcmp(header + 40, "krv4", 4) != 0)
+        failInvalid();
+    const uint32_t H = ringHeaderLength(header);
+    if (H == 0)
+        failInvalid();
+    const uint32_t P = getLe32(header + RING_POSITION_OFFSET);
+    // A ring position inside the header leaves no valid newer part: refused before anything is written.
+    if (P > S || P < H)
+        failInvalid();
+    putLe32(header + RING_POSITION_OFFSET, 0);
+
+    // The key is opened before anything is created, so that declining it leaves nothing behind.
+    SigningKey key;
+    std::unique_ptr<Sha1Hash> hash;
+    if (sign_) {
+        if (!key.Open(*this))
+            throw SILENT_ABORT;
+        hash = std::make_unique<Sha1Hash>();
+    }
+
+    PendingFile destination(destination_);
+    std::unique_ptr<PendingFile> signature;
+    if (sign_)
+        signature = std::make_unique<PendingFile>(signaturePath(destination_));
+    total.store(S);
+
+    if (hash)
+        hash->update(header, H);
+    destination.write(header, H);
+    const std::function<void()> checkCancelled = [this] { throwIfCancelled(); };
+    RingCopier copier(source, destination, hash.get(), done, checkCancelled);
+    copier.copy(P, S - P);
+    copier.copy(H, P - H);
+
+    if (signature) {
+        const std::vector<uint8_t> bytes = key.SignHash(*hash);
+        signature->write(bytes.data(), bytes.size());
+    }
+    destination.commit();
+    if (signature)
+        signature->commit();
+    setResult(JOB_COMPLETE);
+}
+
+} // namespace korvel

@@ -1,0 +1,228 @@
+// korvelctl's recording commands as a user runs them: listing the virtual recorder's demo volume,
+// deleting through it, and unrolling, signing and verifying files without any recorder.
+#include "RecorderFixture.h"
+#include "ToolProcess.h"
+
+#include <fstream>
+#include <gmock/gmock.h>
+#include <iterator>
+#include <sstream>
+
+using namespace korvel;
+using korvel::test::runTool;
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        out.push_back(line);
+    return out;
+}
+
+std::vector<std::string> cells(const std::string& line) {
+    std::vector<std::string> out;
+    size_t start = 0;
+    for (size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
+        out.push_back(line.substr(start, tab - start));
+    out.push_back(line.substr(start));
+    return out;
+}
+
+std::vector<uint8_t> readAll(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), {}};
+}
+
+void writeAll(const fs::path& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+int shell(const std::string& command) {
+    return std::system((command + " >/dev/null 2>&1").c_str());
+}
+
+class RecordingsCliTest : public test::RecorderFixture {
+protected:
+    void SetUp() override {
+        RecorderFixture::SetUp();
+        ::setenv("KORVEL_SYSTEM_ROOT", (folder / "empty-system").c_str(), 1);
+        ::unsetenv("KORVEL_PORTS");
+        ::unsetenv("KORVEL_MEDIA_ROOTS");
+        // The key store of this test only.
+        ::setenv("XDG_DATA_HOME", (folder / "data").c_str(), 1);
+        options.demo = true;
+        work = folder / "work";
+        fs::create_directories(work);
+    }
+    void TearDown() override {
+        ::unsetenv("KORVEL_SYSTEM_ROOT");
+        ::unsetenv("XDG_DATA_HOME");
+        RecorderFixture::TearDown();
+    }
+    test::ToolResult korvelctl(std::vector<std::string> args, const std::string& input = {}) {
+        args.insert(args.begin(),
+                    {"--port", options.linkPath.string(), "--media-root", options.mediaRoot.string()});
+        return runTool(KORVELCTL_PATH, args, input);
+    }
+    fs::path records() const { return recorder->volumeRoot() / "records"; }
+
+    fs::path work;
+};
+
+} // namespace
+
+TEST_F(RecordingsCliTest, LsShowsTheDemoRecordingsWithTheirAudioDetails) {
+    test::BackgroundTool sim(KORVEL_SIM_PATH, {"--link", options.linkPath.string(), "--media-root",
+                                               options.mediaRoot.string(), "--demo"});
+    ASSERT_THAT(sim.firstLine(), HasSubstr("ready"));
+    const auto result = korvelctl({"ls"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const auto rows = lines(result.out);
+    ASSERT_GE(rows.size(), 6u) << result.out;
+    EXPECT_EQ(rows[0], "Name\tSize, KB\tCreated\tRecording mode\tAudio summary\tDuration\tSource");
+    EXPECT_THAT(cells(rows[1]), ::testing::ElementsAre("2026-12", "", ::testing::_, "", "", "", ""));
+    bool ring = false;
+    for (const auto& row : rows) {
+        const auto c = cells(row);
+        ASSERT_EQ(c.size(), 7u) << row;
+        if (c[0] == "LOOP0001.RNG") {
+            ring = true;
+            EXPECT_EQ(c[3], "M-L");
+            EXPECT_EQ(c[4], "8000 Hz, mono, PCM 16 bits");
+            EXPECT_EQ(c[5], "0:00:02");
+            EXPECT_EQ(c[6], "Internal microphone");
+        }
+        if (c[0] == "REC00003.WAV") {
+            EXPECT_EQ(c[4], "8000 Hz, stereo, Mu-Law");
+        }
+    }
+    EXPECT_TRUE(ring) << result.out;
+
+    const auto bySize = korvelctl({"ls", "--sort", "size", "--desc"});
+    ASSERT_EQ(bySize.exitCode, 0) << bySize.err;
+    const auto sorted = lines(bySize.out);
+    EXPECT_THAT(sorted[1], StartsWith("LOOP0001.RNG\t34\t"));
+    EXPECT_THAT(sorted.back(), StartsWith("2026-12\t"));
+    EXPECT_NE(korvelctl({"ls", "--sort", "colour"}).exitCode, 0);
+}
+
+TEST_F(RecordingsCliTest, UnrollSignExportAndVerifyWithoutTouchingTheRecorder) {
+    startRecorder();
+    recorder->clearRequests();
+    const std::string ring = (records() / "LOOP0001.RNG").string();
+    const std::string out = (work / "out.wav").string();
+    const std::string key = (work / "K.key").string();
+
+    // The two key questions are asked on the terminal.
+    const auto unroll = korvelctl({"unroll", ring, out, "--sign"}, "y\ny\n");
+    ASSERT_EQ(unroll.exitCode, 0) << unroll.err;
+    EXPECT_THAT(unroll.err, HasSubstr("User keys container not exists. Create new?"));
+    EXPECT_THAT(unroll.err, HasSubstr("User key not exists. Create new?"));
+    EXPECT_EQ(fs::file_size(out), fs::file_size(ring));
+    EXPECT_EQ(fs::file_size(out + ".dsg"), 256u);
+
+    const auto exported = korvelctl({"key", "export", key});
+    ASSERT_EQ(exported.exitCode, 0) << exported.err;
+    EXPECT_EQ(exported.err, ""); // the key exists now: no questions
+    EXPECT_EQ(fs::file_size(key), 276u);
+
+    const auto verified = korvelctl({"verify", out, "--key", key});
+    EXPECT_EQ(verified.exitCode, 0) << verified.err;
+    EXPECT_EQ(verified.out, "File is authentic.\n");
+
+    // OpenSSL agrees, after turning the signature around.
+    auto dsg = readAll(out + ".dsg");
+    std::reverse(dsg.begin(), dsg.end());
+    writeAll(work / "sig.be", dsg);
+    ASSERT_EQ(shell("openssl rsa -pubin -inform MSBLOB -in '" + key + "' -pubout -out '" +
+                    (work / "pub.pem").string() + "'"),
+              0);
+    EXPECT_EQ(shell("openssl dgst -sha1 -verify '" + (work / "pub.pem").string() + "' -signature '" +
+                    (work / "sig.be").string() + "' '" + out + "'"),
+              0);
+
+    // One byte changed.
+    auto bytes = readAll(out);
+    bytes[bytes.size() / 2] ^= 0x40;
+    writeAll(work / "changed.wav", bytes);
+    const auto changed =
+        korvelctl({"verify", (work / "changed.wav").string(), "--sig", out + ".dsg", "--key", key});
+    EXPECT_EQ(changed.exitCode, 1);
+    EXPECT_EQ(changed.out, "File has been changed.\n");
+
+    const auto missing = korvelctl({"verify", (work / "none.wav").string(), "--key", key});
+    EXPECT_EQ(missing.exitCode, 2);
+    EXPECT_EQ(missing.err, "Invalid file name or file not exists\n" + (work / "none.wav").string() + "\n");
+    writeAll(work / "big.key", std::vector<uint8_t>(1025, 1));
+    const auto big = korvelctl({"verify", out, "--key", (work / "big.key").string()});
+    EXPECT_EQ(big.exitCode, 2);
+    EXPECT_EQ(big.err, "Invalid size of file:\n" + (work / "big.key").string() + "\n");
+
+    // Overwriting is asked for; --no keeps the file.
+    const auto kept = korvelctl({"unroll", ring, out, "--no"});
+    EXPECT_EQ(kept.exitCode, 1);
+    EXPECT_EQ(readAll(out).size(), fs::file_size(ring));
+    const auto asked = korvelctl({"unroll", ring, work.string()}, "c\n");
+    EXPECT_EQ(asked.exitCode, 0) << asked.err; // a new name in the folder: LOOP0001.wav
+    EXPECT_TRUE(fs::exists(work / "LOOP0001.wav"));
+
+    const auto invalid =
+        korvelctl({"unroll", (records() / "REC00001.WAV").string(), (work / "x.wav").string()});
+    EXPECT_EQ(invalid.exitCode, 1);
+    EXPECT_EQ(invalid.err, "Source file is invalid or damaged\n");
+    EXPECT_FALSE(fs::exists(work / "x.wav"));
+
+    // Signing a folder tree, then again with the overwrite question answered No.
+    const auto signedTree = korvelctl({"sign", records().string(), "--to", work.string()});
+    ASSERT_EQ(signedTree.exitCode, 0) << signedTree.err;
+    EXPECT_TRUE(fs::exists(work / "records" / "2026-12" / "REC00004.WAV.dsg"));
+    EXPECT_TRUE(fs::exists(work / "records" / "LOOP0001.RNG.dsg"));
+    const fs::path signature = work / "records" / "REC00001.WAV.dsg";
+    const auto before = readAll(signature);
+    const auto cancelled = korvelctl(
+        {"sign", (records() / "REC00001.WAV").string(), "--to", (work / "records").string()}, "c\n");
+    EXPECT_EQ(cancelled.exitCode, 1) << cancelled.err;
+    EXPECT_THAT(cancelled.err, HasSubstr("File " + signature.string() + " already exists\nOverwrite?"));
+    const auto answeredNo = korvelctl(
+        {"sign", (records() / "REC00001.WAV").string(), "--to", (work / "records").string(), "--no"});
+    EXPECT_EQ(answeredNo.exitCode, 0) << answeredNo.err;
+    EXPECT_EQ(readAll(signature), before);
+
+    // None of these commands spoke to the recorder.
+    EXPECT_TRUE(recorder->requests().empty());
+}
+
+TEST_F(RecordingsCliTest, DeleteAsksFirstAndDeletesThroughTheRecorder) {
+    startRecorder();
+    fs::create_directories(records() / "2026-12" / "inner");
+    std::ofstream(records() / "2026-12" / "inner" / ".hidden") << "x";
+
+    const auto declined = korvelctl({"delete", "records/REC00001.WAV"}, "n\n");
+    EXPECT_EQ(declined.exitCode, 1);
+    EXPECT_THAT(declined.err, HasSubstr("Do you want to delete selected file(s)?"));
+    EXPECT_TRUE(fs::exists(records() / "REC00001.WAV"));
+
+    const auto deleted = korvelctl({"delete", "records/REC00001.WAV", (records() / "2026-12").string(),
+                                    "records/REC00002.WAV", "--yes"});
+    EXPECT_EQ(deleted.exitCode, 0) << deleted.err;
+    EXPECT_FALSE(fs::exists(records() / "REC00001.WAV"));
+    EXPECT_FALSE(fs::exists(records() / "REC00002.WAV"));
+    EXPECT_FALSE(fs::exists(records() / "2026-12"));
+    EXPECT_TRUE(fs::exists(records() / "REC00003.WAV"));
+
+    const auto outside = korvelctl({"delete", "../../escape", "--yes"});
+    EXPECT_EQ(outside.exitCode, 1);
+    EXPECT_EQ(outside.err, "Not a file or folder on the recorder's volume: ../../escape\n");
+
+    recorder->addFault(sim::Fault::parse("status:0xFF"));
+    const auto refused = korvelctl({"delete", "records/REC00003.WAV", "records/LOOP0001.RNG", "--yes"});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.err, "Device I/O error\n");
+    EXPECT_TRUE(fs::exists(records() / "LOOP0001.RNG"));
+}

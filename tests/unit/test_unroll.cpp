@@ -1,0 +1,213 @@
+#include "app/Bytes.h"
+#include "recordings/UnrollJob.h"
+#include "test_jobs_host.h"
+#include "test_wav_files.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace korvel;
+using namespace korvel::test;
+
+namespace {
+
+// The unrolled bytes: header with the ring position zeroed, then [P, S), then [H, P).
+std::vector<uint8_t> expectedUnroll(const std::vector<uint8_t>& ring, uint32_t H, uint32_t P) {
+    std::vector<uint8_t> out(ring.begin(), ring.begin() + H);
+    putLe32(&out[60], 0);
+    out.insert(out.end(), ring.begin() + P, ring.end());
+    out.insert(out.end(), ring.begin() + H, ring.begin() + P);
+    return out;
+}
+
+// Only the given names remain in the folder (no temporary or partial files).
+std::vector<std::string> folderNames(const TempFolder& folder) {
+    std::vector<std::string> out;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+        out.push_back(entry.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+struct UnrollRun {
+    int result;
+    std::vector<Shown> shown;
+};
+
+UnrollRun unroll(const std::string& source, const std::string& destination, bool sign = false) {
+    ScriptedHost host;
+    UnrollJob job(source, destination, sign);
+    const int result = runJob(job, host);
+    return {result, host.shown()};
+}
+
+} // namespace
+
+TEST(Unroll, RingOf8192BytesWithHeader512AndPosition6000) {
+    TempFolder dir;
+    const auto ring = ringBytes(512, 8192, 6000);
+    writeBytes(dir / "a.rng", ring);
+    ScriptedHost host;
+    UnrollJob job(dir / "a.rng", dir / "a.wav", false);
+    EXPECT_EQ(job.result(), 2);
+    EXPECT_EQ(job.progressPercent(), 0);
+    EXPECT_EQ(runJob(job, host), 1);
+    EXPECT_TRUE(host.shown().empty());
+    EXPECT_EQ(host.finishedCount(), 1);
+    const auto out = readBytes(dir / "a.wav");
+    ASSERT_EQ(out.size(), 8192u);
+    EXPECT_EQ(out, expectedUnroll(ring, 512, 6000));
+    EXPECT_EQ(std::vector<uint8_t>(out.begin() + 512, out.begin() + 512 + 2192),
+              std::vector<uint8_t>(ring.begin() + 6000, ring.end()));
+    EXPECT_EQ(getLe32(&out[60]), 0u);
+    EXPECT_EQ(getLe32(&out[4]), getLe32(&ring[4]));
+    EXPECT_EQ(job.total.load(), 8192u);
+    EXPECT_EQ(job.done.load(), 8192u - 512);
+    EXPECT_EQ(job.progressPercent(), 93);
+}
+
+TEST(Unroll, HeaderLengthsAndRingPositionBoundaries) {
+    TempFolder dir;
+    struct Case {
+        uint32_t H, size, P;
+    };
+    for (const Case c : {Case{2048, 10000, 2048}, Case{2048, 10000, 10000}, Case{4096, 4096, 4096},
+                         Case{4096, 600000, 300001}, Case{512, 4096, 512}, Case{512, 300000, 299999}}) {
+        const auto ring = ringBytes(c.H, c.size, c.P);
+        writeBytes(dir / "r.rng", ring);
+        const UnrollRun run = unroll(dir / "r.rng", dir / "r.wav");
+        ASSERT_EQ(run.result, 1) << c.H << " " << c.size << " " << c.P;
+        EXPECT_EQ(readBytes(dir / "r.wav"), expectedUnroll(ring, c.H, c.P))
+            << c.H << " " << c.size << " " << c.P;
+    }
+}
+
+TEST(Unroll, InvalidSourcesAreRefusedBeforeAnythingIsWritten) {
+    TempFolder dir;
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+    };
+    std::vector<Case> cases = {
+        {"shorter than 4096 bytes", ringBytes(512, 4095, 600)},
+        {"ring position beyond the end", ringBytes(2048, 9000, 9001)},
+        {"ring position inside the header", ringBytes(2048, 9000, 2047)},
+        {"ring position zero", ringBytes(512, 9000, 0)},
+    };
+    auto damaged = [&](const char* what, size_t offset) {
+        auto bytes = ringBytes(2048, 9000, 5000);
+        bytes[offset] ^= 0x20;
+        cases.push_back({what, bytes});
+    };
+    damaged("no WAVE", 8);
+    damaged("no krv4", 40);
+    damaged("no data at 504, 2040 or 4088", 2040);
+    for (const Case& c : cases) {
+        writeBytes(dir / "bad.rng", c.bytes);
+        const UnrollRun run = unroll(dir / "bad.rng", dir / "out.wav");
+        EXPECT_EQ(run.result, 2) << c.what;
+        ASSERT_EQ(run.shown.size(), 1u) << c.what;
+        EXPECT_EQ(run.shown[0].text, SOURCE_INVALID) << c.what;
+        EXPECT_EQ(run.shown[0].type, MSG_ICON_EXCLAMATION) << c.what;
+        EXPECT_EQ(folderNames(dir), std::vector<std::string>{"bad.rng"}) << c.what;
+    }
+}
+
+TEST(Unroll, SourceOf4GiBOrMoreIsInvalidInsteadOfTruncated) {
+    TempFolder dir;
+    // A sparse file: 4 GiB + 8192 bytes whose low 32 bits of size look like a fine ring file.
+    const auto ring = ringBytes(512, 8192, 6000);
+    writeBytes(dir / "huge.rng", ring);
+    ASSERT_EQ(truncate((dir / "huge.rng").c_str(), (1ll << 32) + 8192), 0);
+    const UnrollRun run = unroll(dir / "huge.rng", dir / "out.wav");
+    EXPECT_EQ(run.result, 2);
+    ASSERT_EQ(run.shown.size(), 1u);
+    EXPECT_EQ(run.shown[0].text, SOURCE_INVALID);
+    EXPECT_FALSE(std::filesystem::exists(dir / "out.wav"));
+}
+
+TEST(Unroll, OpenAndCreateFailuresNameTheFile) {
+    TempFolder dir;
+    ASSERT_EQ(mkfifo((dir / "pipe.rng").c_str(), 0600), 0);
+    const UnrollRun pipe = unroll(dir / "pipe.rng", dir / "out.wav"); // refused, not waited on
+    ASSERT_EQ(pipe.shown.size(), 1u);
+    EXPECT_EQ(pipe.shown[0].text, SOURCE_INVALID);
+
+    const UnrollRun missing = unroll(dir / "missing.rng", dir / "out.wav");
+    ASSERT_EQ(missing.shown.size(), 1u);
+    EXPECT_EQ(missing.shown[0].text.rfind(
+                  "Error at open (create) file " + (dir / "missing.rng") + "\nError code 2", 0),
+              0u)
+        << missing.shown[0].text;
+
+    writeBytes(dir / "a.rng", ringBytes(512, 8192, 6000));
+    const UnrollRun noFolder = unroll(dir / "a.rng", dir / "no/such/out.wav");
+    EXPECT_EQ(noFolder.result, 2);
+    ASSERT_EQ(noFolder.shown.size(), 1u);
+    EXPECT_EQ(noFolder.shown[0].text.rfind("Error at open (create) file " + (dir / "no/such/out.wav"), 0), 0u)
+        << noFolder.shown[0].text;
+}
+
+TEST(Unroll, CancelledRunLeavesNoPartialFileAndKeepsAnOlderDestination) {
+    TempFolder dir;
+    writeBytes(dir / "a.rng", ringBytes(512, 3 * 1024 * 1024, 1024 * 1024));
+    writeBytes(dir / "a.wav", {'o', 'l', 'd'});
+    ScriptedHost host;
+    UnrollJob job(dir / "a.rng", dir / "a.wav", false);
+    job.cancel();
+    EXPECT_EQ(runJob(job, host), 2);
+    EXPECT_TRUE(host.shown().empty());
+    EXPECT_GT(job.done.load(), 0u);
+    EXPECT_LT(job.done.load(), 3u * 1024 * 1024 - 512);
+    EXPECT_EQ(readBytes(dir / "a.wav"), (std::vector<uint8_t>{'o', 'l', 'd'}));
+    EXPECT_EQ(folderNames(dir), (std::vector<std::string>{"a.rng", "a.wav"}));
+}
+
+TEST(Unroll, ExistingDestinationIsReplacedWhenComplete) {
+    TempFolder dir;
+    const auto ring = ringBytes(4096, 20000, 7000);
+    writeBytes(dir / "a.rng", ring);
+    writeBytes(dir / "a.wav", std::vector<uint8_t>(50000, 9));
+    EXPECT_EQ(unroll(dir / "a.rng", dir / "a.wav").result, 1);
+    EXPECT_EQ(readBytes(dir / "a.wav"), expectedUnroll(ring, 4096, 7000));
+}
+
+TEST(Unroll, SignaturePathIsCutTo254CharactersBeforeDsg) {
+    EXPECT_EQ(signaturePath("/tmp/a.wav"), "/tmp/a.wav.dsg");
+    const std::string exact(254, 'x');
+    EXPECT_EQ(signaturePath(exact), exact + ".dsg");
+    EXPECT_EQ(signaturePath(exact + "yz"), exact + ".dsg");
+    // Characters, not bytes: a two-byte character is kept whole.
+    std::string wide;
+    for (int i = 0; i < 200; ++i)
+        wide += "\xC3\xA9"; // é
+    EXPECT_EQ(signaturePath(wide), wide + ".dsg");
+    std::string longer = wide + std::string(60, 'z');
+    EXPECT_EQ(signaturePath(longer), wide + std::string(54, 'z') + ".dsg");
+    EXPECT_EQ(unrolledName("LOOP0001.RNG"), "LOOP0001.wav");
+    EXPECT_EQ(unrolledName("a.b.rng"), "a.b.wav");
+    EXPECT_EQ(unrolledName("noext"), "noext.wav");
+}
+
+TEST(Unroll, SoxReadsTheUnrolledHeader) {
+    if (system("command -v soxi >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "soxi is not installed";
+    TempFolder dir;
+    // A real ring header as the recorder writes it: "fmt " of 20 bytes, "krv4" filling up to "data".
+    const auto ring = ringBytes(2048, 2048 + 16000, 2048 + 6000);
+    writeBytes(dir / "a.rng", ring);
+    ASSERT_EQ(unroll(dir / "a.rng", dir / "a.wav").result, 1);
+    std::string output;
+    for (const char* option : {"-r", "-c", "-b", "-s"}) {
+        const std::string command = std::string("soxi ") + option + " '" + (dir / "a.wav") + "' 2>&1";
+        FILE* pipe = popen(command.c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        char buffer[256];
+        while (fgets(buffer, sizeof buffer, pipe))
+            output += buffer;
+        EXPECT_EQ(pclose(pipe), 0) << output;
+    }
+    EXPECT_EQ(output, "8000\n1\n16\n8000\n");
+}
