@@ -1,55 +1,290 @@
 #include "app/MainDlg.h"
 
-#include "app/NumberText.h"
+#include "app/AppSettings.h"
+#include "app/DeviceChangeWatcher.h"
+#include "app/EnterPinDlg.h"
+#include "app/Icons.h"
+#include "app/MessageBox.h"
+#include "app/Pages.h"
+#include "app/PlacementStore.h"
+#include "app/StatusPanel.h"
+#include "app/TimeChangeNotifier.h"
+#include "device/OverviewPage.h"
+#include "device/SettingsPage.h"
+#include "recordings/RecordingsPage.h"
 
-#include <QVBoxLayout>
+#include <QAction>
+#include <QApplication>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QToolBar>
+#include <QToolButton>
 
 namespace korvel::gui {
 
-MainDlg::MainDlg(std::unique_ptr<Device> device, QWidget* parent)
-    : QWidget(parent), device_(std::move(device)), state_(new QLabel(this)) {
-    setWindowTitle(tr("Manager"));
-    setObjectName("MainDlg");
-    state_->setObjectName("connectionState");
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(state_);
-    layout->addStretch();
-    resize(640, 420);
-    connect(&cycle_, &QTimer::timeout, this, &MainDlg::probeOrKeepAlive);
-    cycle_.start(1000);
-    QTimer::singleShot(50, this, &MainDlg::probeOrKeepAlive);
-    showState();
+const int MainDlg::DEVICE_EVENT_TYPE = QEvent::registerEventType(QEvent::User + 0x64);
+
+namespace {
+
+class DeviceEventEvent : public QEvent {
+public:
+    explicit DeviceEventEvent(int code)
+        : QEvent(static_cast<QEvent::Type>(MainDlg::DEVICE_EVENT_TYPE)), code(code) {}
+    const int code;
+};
+
+// The window's first (and smallest) client size, and where its parts sit in it.
+constexpr int WINDOW_WIDTH = 760;
+constexpr int WINDOW_HEIGHT = 500;
+constexpr int COLUMN_WIDTH = 132;
+constexpr int MARGIN = 6;
+const QRect COLUMN_FRAME(0, 0, COLUMN_WIDTH, WINDOW_HEIGHT);
+const QRect PAGE_BAR_AREA(MARGIN, MARGIN, COLUMN_WIDTH - 2 * MARGIN, 300);
+const QRect STATUS_AREA(MARGIN, WINDOW_HEIGHT - MARGIN - 100, COLUMN_WIDTH - 2 * MARGIN, 100);
+const QRect PAGE_AREA(COLUMN_WIDTH + MARGIN, MARGIN, WINDOW_WIDTH - COLUMN_WIDTH - 2 * MARGIN,
+                      WINDOW_HEIGHT - 2 * MARGIN);
+constexpr int PAGE_ICON_SIZE = 32;
+
+QRect centredIn(const QRect& area, const QSize& size) {
+    return {area.x() + (area.width() - size.width()) / 2, area.y() + (area.height() - size.height()) / 2,
+            size.width(), size.height()};
 }
 
-void MainDlg::probeOrKeepAlive() {
-    try {
-        if (!device_->isOpen()) {
-            if (device_->Open() && device_->CheckPin(""))
-                device_->ReadMemoryState();
-            else
-                device_->Close();
-        } else {
-            device_->ReadMemoryState();
-            if (!device_->hasDrive())
-                device_->FindDrive();
-        }
-    } catch (...) {
-        device_->Close();
+} // namespace
+
+MainDlg::MainDlg(Device& device, QWidget* parent) : QWidget(parent), device_(device), cycle_(device, *this) {
+    setObjectName(QStringLiteral("MainDlg"));
+    setWindowTitle(applicationTitle());
+    setWindowIcon(applicationIcon());
+    resize(WINDOW_WIDTH, WINDOW_HEIGHT);
+
+    // Frames behind the page buttons, the status panel and the pages.
+    auto* column = new QFrame(this);
+    column->setObjectName(QStringLiteral("pageColumn"));
+    column->setFrameShape(QFrame::StyledPanel);
+    column->setGeometry(COLUMN_FRAME);
+    auto* statusFrame = new QFrame(this);
+    statusFrame->setObjectName(QStringLiteral("statusFrame"));
+    statusFrame->setFrameShape(QFrame::StyledPanel);
+    statusFrame->setFrameShadow(QFrame::Sunken);
+    statusFrame->setGeometry(STATUS_AREA);
+    auto* pageFrame = new QFrame(this);
+    pageFrame->setObjectName(QStringLiteral("pageFrame"));
+    pageFrame->setFrameShape(QFrame::StyledPanel);
+    pageFrame->setFrameShadow(QFrame::Sunken);
+    pageFrame->setGeometry(PAGE_AREA);
+
+    createPageBar(PAGE_BAR_AREA);
+
+    statusPanel_ = new StatusPanel(device_, this);
+    statusPanel_->setGeometry(centredIn(STATUS_AREA, STATUS_AREA.size() - QSize(4, 4)));
+    statusPanel_->show();
+
+    pages_ = {new OverviewPage(*this, this), new SettingsPage(*this, this), new RecordingsPage(*this, this)};
+    for (TabPage* page : pages_) {
+        page->setGeometry(centredIn(PAGE_AREA, page->size()));
+        page->hide();
     }
-    showState();
+    for (QFrame* frame : {column, statusFrame, pageFrame})
+        frame->lower();
+
+    layout_.add(statusPanel_, {0, 100, 0, 0});
+    for (TabPage* page : pages_)
+        layout_.add(page, {0, 0, 100, 100});
+    layout_.add(column, {0, 0, 0, 100});
+    layout_.add(statusFrame, {0, 100, 0, 0});
+    layout_.add(pageFrame, {0, 0, 100, 100});
+    layout_.initialise(this);
+
+    restoreWindowPlacement(this, QString::fromLatin1(MAIN_WINDOW_SECTION));
+    restoreCurrentPage();
+
+    // Enter, Esc and Ctrl+Page Up/Down anywhere in the window come here first.
+    qApp->installEventFilter(this);
+
+    watcher_ = new DeviceChangeWatcher(device_.config().namedPorts, device_.config().mediaRoots, this);
+    connect(watcher_, &DeviceChangeWatcher::deviceChanged, this, [this] { cycle_.deviceChanged(); });
+    clock_ = new TimeChangeNotifier(this);
+    connect(clock_, &TimeChangeNotifier::timeChanged, this, [this] { cycle_.timeChanged(); });
+
+    connect(&probeTimer_, &QTimer::timeout, this, [this] { cycle_.probeTimer(); });
+    connect(&memoryTimer_, &QTimer::timeout, this, [this] { cycle_.memoryTimer(); });
+    cycle_.start();
+    memoryTimer_.start(ConnectionCycle::MEMORY_PERIOD_MS);
 }
 
-void MainDlg::showState() {
-    if (!device_->isOpen()) {
-        state_->setText(tr("No recorder connected"));
+MainDlg::~MainDlg() {
+    qApp->removeEventFilter(this);
+    {
+        SettingsSection settings(QString::fromLatin1(MAIN_WINDOW_SECTION));
+        settings->setValue(QString::fromLatin1(CURRENT_TAB_VALUE), currentPageId());
+    }
+    saveWindowPlacement(this, QString::fromLatin1(MAIN_WINDOW_SECTION));
+}
+
+void MainDlg::createPageBar(const QRect& area) {
+    pageBar_ = new QToolBar(this);
+    pageBar_->setObjectName(QStringLiteral("pageBar"));
+    pageBar_->setOrientation(Qt::Vertical);
+    pageBar_->setMovable(false);
+    pageBar_->setFloatable(false);
+    pageBar_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    pageBar_->setIconSize(QSize(PAGE_ICON_SIZE, PAGE_ICON_SIZE));
+    pageBar_->setContextMenuPolicy(Qt::PreventContextMenu);
+    pageBar_->setGeometry(area);
+
+    pageButtons_ = new QActionGroup(this);
+    pageButtons_->setExclusive(true);
+    struct Button {
+        QIcon icon;
+        QString text;
+        int pageId;
+    };
+    const Button buttons[] = {
+        {overviewIcon(), tr("Overview"), OVERVIEW_PAGE},
+        {settingsIcon(), tr("Settings"), SETTINGS_PAGE},
+        {recordingsIcon(), tr("Recordings"), RECORDINGS_PAGE},
+    };
+    for (const Button& button : buttons) {
+        QAction* action = pageBar_->addAction(button.icon, button.text);
+        action->setObjectName(QStringLiteral("pageButton%1").arg(button.pageId));
+        action->setCheckable(true);
+        action->setData(button.pageId);
+        pageButtons_->addAction(action);
+        connect(action, &QAction::triggered, this, [this, id = button.pageId] { showPage(id); });
+    }
+    QAction* exit = pageBar_->addAction(exitIcon(), tr("Exit"));
+    exit->setObjectName(QStringLiteral("exitButton"));
+    connect(exit, &QAction::triggered, this, &QWidget::close);
+    for (QAction* action : pageBar_->actions()) {
+        QWidget* button = pageBar_->widgetForAction(action);
+        button->setFixedWidth(area.width() - 4);
+        button->installEventFilter(this);
+    }
+}
+
+void MainDlg::restoreCurrentPage() {
+    SettingsSection settings(QString::fromLatin1(MAIN_WINDOW_SECTION));
+    bool ok = false;
+    int id = settings->value(QString::fromLatin1(CURRENT_TAB_VALUE)).toInt(&ok);
+    if (!ok)
+        id = DEFAULT_PAGE;
+    showPage(id);
+}
+
+int MainDlg::currentPageId() const {
+    return current_ ? current_->pageId() : 0;
+}
+
+TabPage* MainDlg::page(int pageId) const {
+    for (TabPage* page : pages_)
+        if (page->pageId() == pageId)
+            return page;
+    return nullptr;
+}
+
+void MainDlg::showPage(int pageId) {
+    TabPage* next = page(pageId);
+    if (!next)
         return;
+    if (next != current_) {
+        if (current_)
+            current_->hide();
+        next->show();
+        current_ = next;
     }
-    state_->setText(
-        tr("Connected: serial number %1, firmware %2\nVolume: %3\nFree memory, KB: %4")
-            .arg(device_->serialNumber())
-            .arg(QString::fromStdString(device_->firmwareVersion()))
-            .arg(device_->hasDrive() ? QString::fromStdString(device_->driveRoot()) : tr("not found"))
-            .arg(QString::fromStdString(formatKilobytes(device_->memoryState().free))));
+    for (QAction* action : pageButtons_->actions())
+        if (action->data().toInt() == pageId)
+            action->setChecked(true);
+}
+
+void MainDlg::postDeviceEvent(int code) {
+    QCoreApplication::postEvent(this, new DeviceEventEvent(code));
+}
+
+void MainDlg::dispatchDeviceEvent(int code) {
+    try {
+        for (TabPage* page : pages_)
+            page->deliverDeviceEvent(code);
+        statusPanel_->OnDeviceEvent(code);
+    } catch (...) {
+        // A page that fails ends this event's dispatch; the connection cycle goes on.
+    }
+}
+
+bool MainDlg::event(QEvent* event) {
+    if (event->type() == DEVICE_EVENT_TYPE) {
+        dispatchDeviceEvent(static_cast<DeviceEventEvent*>(event)->code);
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+bool MainDlg::swallowsKey(QObject* receiver, QEvent* event) {
+    auto* widget = qobject_cast<QWidget*>(receiver);
+    if (!widget || widget->window() != this)
+        return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    switch (key->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+        return true;
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        if (key->modifiers() != Qt::ControlModifier)
+            return false;
+        showPage(steppedPage(currentPageId(), key->key() == Qt::Key_PageUp ? -1 : +1));
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool MainDlg::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        if (swallowsKey(watched, event))
+            return true;
+        break;
+    case QEvent::ShortcutOverride:
+        // Ctrl+Page Up/Down belong to the window, not to a list or edit field that has the focus.
+        if (auto* widget = qobject_cast<QWidget*>(watched); widget && widget->window() == this) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->modifiers() == Qt::ControlModifier &&
+                (key->key() == Qt::Key_PageUp || key->key() == Qt::Key_PageDown)) {
+                event->accept();
+                return true;
+            }
+        }
+        break;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::RightButton && watched != this &&
+            qobject_cast<QWidget*>(watched) && pageBar_->isAncestorOf(static_cast<QWidget*>(watched)))
+            return true;
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool MainDlg::enterPin(std::string& pinText) {
+    EnterPinDlg dialog(device_, QString::fromStdString(pinText), this);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    pinText = dialog.pin().toStdString();
+    return true;
+}
+
+void MainDlg::armProbeTimer(int ms) {
+    probeTimer_.start(ms);
+}
+
+void MainDlg::killProbeTimer() {
+    probeTimer_.stop();
 }
 
 } // namespace korvel::gui

@@ -1,27 +1,76 @@
-// The main window: for now the connection cycle and a line that tells what is connected.
+// The main window "Manager": the page buttons down the left side with the status panel under
+// them, the three pages beside them, and the connection cycle that finds the recorder, keeps its
+// link alive and tells the pages (in the order Overview, Settings, Recordings, then the status
+// panel) what has changed.
 #pragma once
 
-#include "device/Device.h"
+#include "app/AnchorLayout.h"
+#include "app/TabPage.h"
+#include "device/ConnectionCycle.h"
 
-#include <QLabel>
+#include <QActionGroup>
 #include <QTimer>
 #include <QWidget>
-#include <memory>
+#include <vector>
+
+class QAction;
+class QFrame;
+class QToolBar;
 
 namespace korvel::gui {
 
-class MainDlg : public QWidget {
+class DeviceChangeWatcher;
+class StatusPanel;
+class TimeChangeNotifier;
+
+class MainDlg : public QWidget, public PageHost, private ConnectionHost {
     Q_OBJECT
 public:
-    explicit MainDlg(std::unique_ptr<Device> device, QWidget* parent = nullptr);
+    // The queued event that carries a device event code to the window.
+    static const int DEVICE_EVENT_TYPE;
+
+    explicit MainDlg(Device& device, QWidget* parent = nullptr);
+    // Remembers the page shown and the window's placement.
+    ~MainDlg() override;
+
+    Device& device() override { return device_; }
+    void postDeviceEvent(int code) override;
+    // Ids outside the three pages are ignored.
+    void showPage(int pageId) override;
+
+    int currentPageId() const;
+    TabPage* page(int pageId) const;
+    StatusPanel* statusPanel() const { return statusPanel_; }
+    QToolBar* pageBar() const { return pageBar_; }
+    ConnectionCycle& connectionCycle() { return cycle_; }
+    DeviceChangeWatcher* deviceChangeWatcher() const { return watcher_; }
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void probeOrKeepAlive();
-    void showState();
+    bool enterPin(std::string& pinText) override;
+    void armProbeTimer(int ms) override;
+    void killProbeTimer() override;
 
-    std::unique_ptr<Device> device_;
-    QLabel* state_;
-    QTimer cycle_;
+    void createPageBar(const QRect& area);
+    void dispatchDeviceEvent(int code);
+    void restoreCurrentPage();
+    bool swallowsKey(QObject* receiver, QEvent* event);
+
+    Device& device_;
+    ConnectionCycle cycle_;
+    Layout layout_;
+    QToolBar* pageBar_ = nullptr;
+    QActionGroup* pageButtons_ = nullptr;
+    StatusPanel* statusPanel_ = nullptr;
+    std::vector<TabPage*> pages_; // Overview, Settings, Recordings
+    TabPage* current_ = nullptr;
+    QTimer probeTimer_;
+    QTimer memoryTimer_;
+    DeviceChangeWatcher* watcher_ = nullptr;
+    TimeChangeNotifier* clock_ = nullptr;
 };
 
 } // namespace korvel::gui

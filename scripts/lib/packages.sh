@@ -8,7 +8,7 @@ KORVEL_PACKAGES=(
   qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools libgl-dev
   xvfb xauth clang-format
   sox
-  qt6-svg-dev x11-apps imagemagick
+  qt6-svg-dev qt6-translations-l10n x11-apps imagemagick
 )
 
 korvel_install_packages() {

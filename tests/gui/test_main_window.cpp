@@ -1,45 +1,267 @@
-// The main window on the offscreen platform, connected to a virtual recorder over a pty.
-#include "VirtualRecorder.h"
+// The main window on the offscreen platform with a virtual recorder over a real pty: the
+// connection cycle as the pages and the status panel see it, the PIN dialog, the device-change
+// rule, the busy link, the gauges, and the window's own state and keys.
+#include "GuiTestSupport.h"
+#include "app/BarGauge.h"
+#include "app/EnterPinDlg.h"
 #include "app/MainDlg.h"
+#include "app/PagePlaceholder.h"
+#include "app/Pages.h"
+#include "app/StatusPanel.h"
+#include "device/DeviceEvents.h"
 
-#include <QLabel>
+#include <QAction>
+#include <QFile>
+#include <QLineEdit>
 #include <QTest>
-#include <filesystem>
+#include <QToolBar>
+#include <fstream>
 
-namespace fs = std::filesystem;
+using namespace korvel;
+using namespace korvel::gui;
+using namespace korvel::test;
+
+namespace {
+
+QString pageState(MainDlg& window, int pageId) {
+    return window.page(pageId)->findChild<PagePlaceholder*>()->state();
+}
+
+// Every device event as each receiver got it, in order.
+struct EventLog {
+    std::vector<std::pair<QString, int>> seen;
+
+    void watch(MainDlg& window) {
+        for (int id : {OVERVIEW_PAGE, SETTINGS_PAGE, RECORDINGS_PAGE}) {
+            TabPage* page = window.page(id);
+            QObject::connect(page, &TabPage::deviceEventHandled,
+                             [this, name = page->objectName()](int code) { seen.emplace_back(name, code); });
+        }
+        QObject::connect(window.statusPanel(), &StatusPanel::deviceEventHandled,
+                         [this](int code) { seen.emplace_back(QStringLiteral("statusPanel"), code); });
+    }
+    // The codes as the status panel (the last receiver) got them.
+    std::vector<int> codes() const {
+        std::vector<int> result;
+        for (const auto& [name, code] : seen)
+            if (name == QLatin1String("statusPanel"))
+                result.push_back(code);
+        return result;
+    }
+};
+
+} // namespace
 
 class MainWindowTest : public QObject {
     Q_OBJECT
-private slots:
-    void findsTheRecorderAndShowsIt() {
-        std::string pattern = (fs::temp_directory_path() / "korvel-gui-XXXXXX").string();
-        QVERIFY(::mkdtemp(pattern.data()));
-        const fs::path folder = pattern;
-        korvel::sim::Options options;
-        options.linkPath = folder / "link";
-        options.mediaRoot = folder / "media";
-        options.serial = 417;
-        fs::create_directories(options.mediaRoot);
-        {
-            korvel::sim::VirtualRecorder recorder(options);
-            recorder.start();
-            korvel::DeviceConfig config;
-            config.roots = {(folder / "none").string(), (folder / "none").string(),
-                            (folder / "none").string()};
-            config.namedPorts = {options.linkPath.string()};
-            config.mediaRoots = {options.mediaRoot.string()};
-            korvel::gui::MainDlg window(std::make_unique<korvel::Device>(config));
-            window.show();
-            QCOMPARE(window.windowTitle(), QString("Manager"));
-            auto* state = window.findChild<QLabel*>("connectionState");
-            QVERIFY(state);
-            QTRY_VERIFY_WITH_TIMEOUT(state->text().contains("serial number 417"), 5000);
-            QTRY_VERIFY_WITH_TIMEOUT(state->text().contains("KRVL2_00417"), 5000);
+    PrivateSettings settings;
 
-            recorder.stop();
-            QTRY_VERIFY_WITH_TIMEOUT(state->text().contains("No recorder connected"), 5000);
+private slots:
+    void init() { PrivateSettings::clear(); }
+
+    void connectsAndDisconnectsInOrder() {
+        RecorderSetup setup;
+        setup.start();
+        Device device(setup.config());
+        MainDlg window(device);
+        EventLog log;
+        log.watch(window);
+        window.show();
+        QCOMPARE(window.windowTitle(), QString("Manager"));
+
+        QTRY_VERIFY_WITH_TIMEOUT(log.codes() == std::vector<int>({DEVICE_CONNECTED, STORAGE_ATTACHED}), 5000);
+        // Each event reaches the Overview, Settings and Recordings pages, then the status panel.
+        const std::vector<std::pair<QString, int>> connected = {
+            {"page30001", 0}, {"page30002", 0}, {"page30003", 0}, {"statusPanel", 0},
+            {"page30001", 2}, {"page30002", 2}, {"page30003", 2}, {"statusPanel", 2}};
+        QCOMPARE(log.seen, connected);
+        QCOMPARE(pageState(window, OVERVIEW_PAGE), QString("Recorder connected"));
+        QVERIFY(pageState(window, RECORDINGS_PAGE).contains("KRVL2_00417"));
+        QVERIFY(window.statusPanel()->memoryGauge()->isVisible());
+        QVERIFY(window.statusPanel()->batteryGauge()->isVisible());
+
+        // Gone: storage lost, then disconnected, within about a second.
+        setup.stop();
+        QTRY_VERIFY_WITH_TIMEOUT(log.codes().size() == 4, 2500);
+        QCOMPARE(log.codes(),
+                 std::vector<int>({DEVICE_CONNECTED, STORAGE_ATTACHED, STORAGE_LOST, DEVICE_DISCONNECTED}));
+        QVERIFY(!device.isOpen());
+        QCOMPARE(pageState(window, SETTINGS_PAGE), QString("No recorder connected"));
+        QVERIFY(!window.statusPanel()->memoryGauge()->isVisible());
+
+        // Back: its link appearing is a device change, and the probe follows 2 s later.
+        setup.start();
+        QTRY_VERIFY_WITH_TIMEOUT(log.codes().size() == 6, 6000);
+        QCOMPARE(log.codes().back(), int(STORAGE_ATTACHED));
+        QCOMPARE(pageState(window, OVERVIEW_PAGE), QString("Recorder connected"));
+    }
+
+    void asksForThePinOfALockedRecorder() {
+        RecorderSetup setup;
+        setup.options.pin = 0x1234;
+        setup.start();
+        Device device(setup.config());
+        QStringList offered;
+        const auto answer = whenModal<EnterPinDlg>([&offered](EnterPinDlg* dialog) {
+            offered << dialog->windowTitle();
+            dialog->findChild<QLineEdit*>("pin")->setText("1234");
+            dialog->accept();
+        });
+        MainDlg window(device);
+        window.show();
+        QTRY_COMPARE_WITH_TIMEOUT(pageState(window, OVERVIEW_PAGE), QString("Recorder connected"), 5000);
+        QCOMPARE(offered, QStringList{"Enter PIN-code"});
+    }
+
+    void cancellingThePinLeavesTheLinkClosed() {
+        RecorderSetup setup;
+        setup.options.pin = 0x1234;
+        setup.start();
+        Device device(setup.config());
+        bool asked = false;
+        const auto answer = whenModal<EnterPinDlg>([&asked](EnterPinDlg* dialog) {
+            asked = true;
+            dialog->reject();
+        });
+        MainDlg window(device);
+        window.show();
+        QTRY_VERIFY_WITH_TIMEOUT(asked, 5000);
+        QTest::qWait(2500);
+        QVERIFY(!device.isOpen());
+        QCOMPARE(pageState(window, OVERVIEW_PAGE), QString("No recorder connected"));
+    }
+
+    void probesAgainOnlyAfterADeviceChange() {
+        RecorderSetup setup;
+        setup.options.faults = {sim::Fault::parse("silent:0x00")}; // the first probe finds no recorder
+        auto& recorder = setup.start();
+        Device device(setup.config());
+        MainDlg window(device);
+        window.show();
+        QTRY_VERIFY_WITH_TIMEOUT(setup.requested(0x00), 3000);
+        QTest::qWait(400);
+        recorder.clearFaults();
+        recorder.clearRequests();
+        QTest::qWait(3000);
+        QVERIFY(recorder.requests().empty());
+        QVERIFY(!device.isOpen());
+
+        // Something appears beside the recorder's link: a device change, and a probe 2 s later.
+        QFile marker(QString::fromStdString((setup.options.linkPath.parent_path() / "other").string()));
+        QVERIFY(marker.open(QIODevice::WriteOnly));
+        QTRY_VERIFY_WITH_TIMEOUT(device.isOpen(), 5000);
+    }
+
+    void timersKeepOffTheLinkWhileItIsBusy() {
+        RecorderSetup setup;
+        auto& recorder = setup.start();
+        Device device(setup.config());
+        MainDlg window(device);
+        window.show();
+        QTRY_VERIFY_WITH_TIMEOUT(device.hasDrive(), 5000);
+        {
+            const LinkBusyScope busy;
+            recorder.clearRequests();
+            QTest::qWait(2500);
+            QVERIFY(recorder.requests().empty());
         }
-        fs::remove_all(folder);
+        QTRY_VERIFY_WITH_TIMEOUT(setup.requested(0x67), 2000);
+    }
+
+    void gaugesShowMemoryAndBatteryWithTheChargingIconBlinking() {
+        RecorderSetup setup;
+        setup.options.capacity = 1000000;
+        auto& recorder = setup.start();
+        {
+            std::ofstream used(recorder.volumeRoot() / "used.bin", std::ios::binary);
+            used << std::string(910000, 'x'); // 9 % free
+        }
+        recorder.setBattery(24576, true);
+        Device device(setup.config());
+        MainDlg window(device);
+        window.show();
+        BarGauge* memory = window.statusPanel()->memoryGauge();
+        BarGauge* battery = window.statusPanel()->batteryGauge();
+        QTRY_COMPARE_WITH_TIMEOUT(battery->text(), QString("96%"), 5000);
+        QCOMPARE(battery->barColour(), QColor(96, 255, 96));
+        QCOMPARE(battery->position(), 96);
+        QCOMPARE(memory->text(), QString("9%"));
+        QCOMPARE(memory->barColour(), QColor(255, 96, 96));
+        // The charging icon comes and goes every second.
+        QTRY_VERIFY_WITH_TIMEOUT(battery->showIcon(), 2500);
+        QTRY_VERIFY_WITH_TIMEOUT(!battery->showIcon(), 2500);
+        QTRY_VERIFY_WITH_TIMEOUT(battery->showIcon(), 2500);
+    }
+
+    void remembersThePageAndThePlacement() {
+        Device device(RecorderSetup().config());
+        {
+            SettingsSection section("MainWindow");
+            section->setValue("CurrentTab", 30003);
+            section->setValue("WindowPlacement", "40 30 1000 700 3");
+        }
+        {
+            MainDlg window(device);
+            QCOMPARE(window.currentPageId(), int(RECORDINGS_PAGE));
+            QVERIFY(window.pageBar()->findChild<QAction*>("pageButton30003")->isChecked());
+            window.show();
+            QVERIFY(window.isMaximized());
+            QCOMPARE(window.normalGeometry(), QRect(40, 30, 960, 670));
+            window.showPage(OVERVIEW_PAGE);
+        }
+        SettingsSection section("MainWindow");
+        QCOMPARE(section->value("CurrentTab").toInt(), int(OVERVIEW_PAGE));
+        QCOMPARE(section->value("WindowPlacement").toString(), QString("40 30 1000 700 3"));
+    }
+
+    void opensTheSettingsPageUnlessAnotherWasRemembered() {
+        Device device(RecorderSetup().config());
+        struct Case {
+            QVariant stored;
+            int shown;
+        };
+        for (const Case& c : {Case{QVariant(), SETTINGS_PAGE}, Case{"garbage", SETTINGS_PAGE},
+                              Case{30001, OVERVIEW_PAGE}, Case{30005, 0}, Case{0, 0}}) {
+            PrivateSettings::clear();
+            if (c.stored.isValid())
+                SettingsSection("MainWindow")->setValue("CurrentTab", c.stored);
+            MainDlg window(device);
+            QCOMPARE(window.currentPageId(), c.shown);
+        }
+    }
+
+    void keysStepThroughThePagesAndNeverClose() {
+        Device device(RecorderSetup().config());
+        MainDlg window(device);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.showPage(RECORDINGS_PAGE);
+        QWidget* focus = window.page(RECORDINGS_PAGE);
+        QTest::keyClick(focus, Qt::Key_PageDown, Qt::ControlModifier);
+        QCOMPARE(window.currentPageId(), int(OVERVIEW_PAGE));
+        QVERIFY(window.pageBar()->findChild<QAction*>("pageButton30001")->isChecked());
+        QTest::keyClick(focus, Qt::Key_PageUp, Qt::ControlModifier);
+        QCOMPARE(window.currentPageId(), int(RECORDINGS_PAGE));
+        QTest::keyClick(&window, Qt::Key_Escape);
+        QTest::keyClick(&window, Qt::Key_Return);
+        QVERIFY(window.isVisible());
+    }
+
+    void growsItsPagesAndKeepsItsStatusPanelAtTheBottom() {
+        Device device(RecorderSetup().config());
+        MainDlg window(device);
+        window.show();
+        const QSize initial = window.size();
+        QCOMPARE(window.minimumSize(), initial);
+        TabPage* page = window.page(SETTINGS_PAGE);
+        const QRect pageBefore = page->geometry();
+        const QRect panelBefore = window.statusPanel()->geometry();
+        window.resize(initial + QSize(15, 40));
+        QCOMPARE(page->geometry(), pageBefore.adjusted(0, 0, 15, 40));
+        QCOMPARE(window.statusPanel()->geometry(), panelBefore.translated(0, 40));
+        // The page's own controls follow: the "Change PIN" button stays at the bottom left.
+        auto* button = page->findChild<QWidget*>("changePin");
+        QCOMPARE(button->y() + button->height(), page->height() - 12);
     }
 };
 

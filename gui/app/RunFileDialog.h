@@ -1,0 +1,14 @@
+// Runs a file dialog the way every page does: resizable, opening where the user was last time
+// (initialDialogFolder), and leaving the process's current folder as it was.
+#pragma once
+
+#include <QString>
+
+class QFileDialog;
+
+namespace korvel::gui {
+
+// Returns the dialog's result (QDialog::Accepted or Rejected).
+int RunFileDialog(QFileDialog& dialog, const QString& rememberedPath);
+
+} // namespace korvel::gui

@@ -1,0 +1,55 @@
+#include "app/Translation.h"
+
+#include "platform/CodePage.h"
+
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+namespace korvel::gui {
+
+namespace {
+constexpr char CORE_CONTEXT[] = "core";
+}
+
+std::optional<Language> chooseLanguage(const QString& option) {
+    if (option.isEmpty())
+        return QLocale::system().language() == QLocale::Russian ? Language::Russian : Language::English;
+    if (option == QLatin1String("en"))
+        return Language::English;
+    if (option == QLatin1String("ru"))
+        return Language::Russian;
+    return std::nullopt;
+}
+
+QTranslator* installLanguage(Language language) {
+    setAnsiCodePage(language == Language::Russian ? CodePage::Windows1251 : CodePage::Windows1252);
+    if (language != Language::Russian)
+        return nullptr;
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    if (!translator->load(QStringLiteral(":/i18n/korvel_ru.qm"))) {
+        delete translator;
+        return nullptr;
+    }
+    // Qt's own texts (the file dialogs) in the same language, where the system has them; they go
+    // with the program's translation.
+    auto* qtTexts = new QTranslator(translator);
+    if (qtTexts->load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"),
+                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(qtTexts);
+    else
+        delete qtTexts;
+    QCoreApplication::installTranslator(translator);
+    return translator;
+}
+
+QString coreText(const char* text) {
+    return QCoreApplication::translate(CORE_CONTEXT, text);
+}
+
+QString coreText(const std::string& text) {
+    return coreText(text.c_str());
+}
+
+} // namespace korvel::gui

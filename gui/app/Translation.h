@@ -1,0 +1,27 @@
+// The user-interface language: English texts in the code, Russian from the compiled translation.
+// --lang en|ru chooses; otherwise the system locale does.
+#pragma once
+
+#include <QString>
+#include <optional>
+#include <string>
+
+class QCoreApplication;
+class QTranslator;
+
+namespace korvel::gui {
+
+enum class Language { English, Russian };
+
+// The language for a --lang value (empty: from the system locale); nothing for an unknown value.
+std::optional<Language> chooseLanguage(const QString& option);
+
+// Installs the translation (none for English) and the matching ANSI code page. Returns the
+// installed translator, owned by the application, or nullptr; deleting it removes the language.
+QTranslator* installLanguage(Language language);
+
+// A text that the core owns, in the user-interface language (English when it has no translation).
+QString coreText(const char* text);
+QString coreText(const std::string& text);
+
+} // namespace korvel::gui

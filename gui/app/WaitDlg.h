@@ -1,0 +1,36 @@
+// A wait dialog with a moving bar while a body that cannot be cancelled runs on a thread of its
+// own (fast format). Ends with 1 once the body has returned; the thread is always joined.
+#pragma once
+
+#include <QDialog>
+#include <QTimer>
+#include <atomic>
+#include <functional>
+#include <thread>
+
+namespace korvel::gui {
+
+class WaitDlg : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int POLL_PERIOD_MS = 500;
+
+    // Starts body at once; its result is succeeded() afterwards. An exception counts as failure.
+    WaitDlg(const QString& title, std::function<bool()> body, QWidget* parent = nullptr);
+    ~WaitDlg() override;
+
+    bool succeeded() const { return succeeded_.load(); }
+
+    // The body cannot be cancelled: Esc and closing the window do nothing.
+    void reject() override {}
+
+private:
+    void poll();
+
+    QTimer poll_;
+    std::atomic<bool> done_{false};
+    std::atomic<bool> succeeded_{false};
+    std::thread thread_;
+};
+
+} // namespace korvel::gui

@@ -1,0 +1,103 @@
+// Helpers for the GUI tests: a private settings store and temporary folder, a virtual recorder on a
+// real pty with a Device that looks only at it, and a way to act on modal dialogs from inside
+// their event loops.
+#pragma once
+
+#include "VirtualRecorder.h"
+#include "app/AppSettings.h"
+#include "device/Device.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+namespace korvel::test {
+
+// Points the settings store and the temporary folder (instance lock) of this test program at a
+// folder of its own, so the user's real settings are never touched.
+class PrivateSettings {
+public:
+    PrivateSettings() {
+        QStandardPaths::setTestModeEnabled(true);
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           folder_.filePath(QStringLiteral("config")));
+        QDir(folder_.path()).mkpath(QStringLiteral("tmp"));
+        qputenv("TMPDIR", folder_.filePath(QStringLiteral("tmp")).toLocal8Bit());
+    }
+    // Forgets everything stored so far.
+    static void clear() {
+        QSettings(QString::fromLatin1(gui::SETTINGS_ORGANIZATION),
+                  QString::fromLatin1(gui::SETTINGS_APPLICATION))
+            .clear();
+    }
+
+private:
+    QTemporaryDir folder_;
+};
+
+// A virtual recorder in a temporary folder, and the Device configuration that finds only it.
+class RecorderSetup {
+public:
+    sim::Options options;
+
+    RecorderSetup() {
+        options.linkPath = std::filesystem::path(folder_.path().toStdString()) / "link" / "recorder";
+        options.mediaRoot = std::filesystem::path(folder_.path().toStdString()) / "media";
+        std::filesystem::create_directories(options.linkPath.parent_path());
+        std::filesystem::create_directories(options.mediaRoot);
+    }
+    ~RecorderSetup() { recorder.reset(); }
+
+    sim::VirtualRecorder& start() {
+        recorder = std::make_unique<sim::VirtualRecorder>(options);
+        recorder->start();
+        return *recorder;
+    }
+    void stop() { recorder.reset(); }
+
+    DeviceConfig config() const {
+        DeviceConfig c;
+        const std::string none = folder_.filePath(QStringLiteral("none")).toStdString();
+        c.roots = {none, none, none};
+        c.namedPorts = {options.linkPath.string()};
+        c.mediaRoots = {options.mediaRoot.string()};
+        return c;
+    }
+
+    bool requested(uint8_t opcode) const {
+        for (const auto& r : recorder->requests())
+            if (r.opcode == opcode)
+                return true;
+        return false;
+    }
+
+    std::unique_ptr<sim::VirtualRecorder> recorder;
+
+private:
+    QTemporaryDir folder_;
+};
+
+// Runs action once on the first modal dialog of type T, from inside the dialog's own event loop.
+// Keep the returned timer alive until the dialog is expected.
+template <class T> std::unique_ptr<QTimer> whenModal(std::function<void(T*)> action) {
+    auto timer = std::make_unique<QTimer>();
+    timer->setInterval(20);
+    QTimer* raw = timer.get();
+    QObject::connect(raw, &QTimer::timeout, raw, [raw, action] {
+        if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
+            dialog && dialog->isVisible()) {
+            raw->stop();
+            action(dialog);
+        }
+    });
+    timer->start();
+    return timer;
+}
+
+} // namespace korvel::test

@@ -1,0 +1,237 @@
+// The job dialogs: a worker that ends before the dialog is shown, questions and reports through
+// the user-interface thread, the three ways of cancelling, and the worker always joined.
+#include "GuiTestSupport.h"
+#include "app/Ask.h"
+#include "app/ExecuteDlg.h"
+#include "app/WaitDlg.h"
+#include "device/Device.h"
+
+#include <QAbstractButton>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <atomic>
+#include <functional>
+#include <thread>
+
+using namespace korvel;
+using namespace korvel::gui;
+using namespace korvel::test;
+using namespace std::chrono_literals;
+
+namespace {
+
+class TestJob : public Job {
+public:
+    TestJob(std::function<void(TestJob&)> body, CancelStyle style = CancelStyle::Default)
+        : Job(JOB_NOT_COMPLETE), body_(std::move(body)), style_(style) {}
+    void Execute() override {
+        body_(*this);
+        stopped.store(true);
+    }
+    const char* title() const override { return "Test job"; }
+    CancelStyle cancelStyle() const override { return style_; }
+    std::optional<int> progressPercent() const override {
+        return noPercent ? std::nullopt : std::optional<int>(percent.load());
+    }
+
+    void complete() { setResult(JOB_COMPLETE); }
+    // Waits until cancelled, looking every 10 ms like a job between its blocks.
+    void runUntilCancelled() {
+        for (;;) {
+            if (cancelled()) {
+                sawCancel.store(true);
+                throwIfCancelled();
+            }
+            std::this_thread::sleep_for(10ms);
+        }
+    }
+
+    std::atomic<int> percent{0};
+    std::atomic<bool> noPercent{false};
+    std::atomic<bool> sawCancel{false};
+    std::atomic<bool> stopped{false}; // Execute returned normally
+
+private:
+    std::function<void(TestJob&)> body_;
+    CancelStyle style_;
+};
+
+// Presses the button with this text in the next message box, remembering what the box said.
+struct BoxAnswer {
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    std::unique_ptr<QTimer> timer;
+
+    explicit BoxAnswer(const QString& button) {
+        timer = whenModal<QMessageBox>([this, button](QMessageBox* box) {
+            text = box->text();
+            icon = box->icon();
+            for (QAbstractButton* b : box->buttons())
+                if (b->text() == button)
+                    b->click();
+        });
+    }
+};
+
+} // namespace
+
+class JobDialogsTest : public QObject {
+    Q_OBJECT
+    PrivateSettings settings;
+
+private slots:
+    void aJobThatEndsBeforeTheDialogIsShownStillEndsIt() {
+        TestJob job([](TestJob& j) { j.complete(); });
+        ExecuteDlg dialog(job);
+        // The completion is handled before the modal loop runs.
+        QTRY_VERIFY(!dialog.workerRunning());
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(dialog.exec(), int(JOB_COMPLETE));
+        QVERIFY(clock.elapsed() < 2000);
+
+        TestJob instant([](TestJob& j) { j.complete(); });
+        QCOMPARE(ExecuteDlg(instant).exec(), int(JOB_COMPLETE));
+    }
+
+    void questionsAreAnsweredThroughTheUserInterface() {
+        std::atomic<int> answer{0};
+        TestJob job([&answer](TestJob& j) {
+            answer = j.ask(MSG_YES_NO_CANCEL | MSG_ICON_QUESTION, "Replace the file?");
+            j.complete();
+        });
+        BoxAnswer box("No");
+        ExecuteDlg dialog(job);
+        QCOMPARE(dialog.windowTitle(), QString("Test job"));
+        QCOMPARE(dialog.exec(), int(JOB_COMPLETE));
+        QCOMPARE(box.text, QString("Replace the file?"));
+        QCOMPARE(box.icon, QMessageBox::Question);
+        QCOMPARE(answer.load(), int(ANSWER_NO));
+    }
+
+    void aDeviceFailureIsReportedOnceAndTheDialogEnds() {
+        TestJob job([](TestJob&) { throw Device::DeviceReadError{}; });
+        BoxAnswer box("OK");
+        ExecuteDlg dialog(job);
+        QCOMPARE(dialog.exec(), int(JOB_NOT_COMPLETE));
+        QCOMPARE(box.text, QString("Device I/O error"));
+        QCOMPARE(box.icon, QMessageBox::Warning);
+    }
+
+    void defaultCancelEndsAtOnceAndTheWorkerStopsWithTheDialog() {
+        TestJob job([](TestJob& j) {
+            j.percent = 42;
+            j.runUntilCancelled();
+        });
+        {
+            ExecuteDlg dialog(job);
+            auto* bar = dialog.findChild<QProgressBar*>("progress");
+            QTimer::singleShot(600, &dialog,
+                               [&dialog] { dialog.findChild<QPushButton*>("cancel")->click(); });
+            QCOMPARE(dialog.exec(), int(ANSWER_CANCEL));
+            QCOMPARE(bar->value(), 42);
+            // The dialog has ended; its worker has not been told yet.
+            QVERIFY(dialog.workerRunning());
+            QVERIFY(!job.sawCancel);
+        }
+        QVERIFY(job.sawCancel);
+        QVERIFY(!job.stopped);
+    }
+
+    void cooperativeCancelStaysOpenUntilTheWorkerHasStopped() {
+        TestJob job(
+            [](TestJob& j) {
+                while (!j.cancelled())
+                    std::this_thread::sleep_for(10ms);
+                std::this_thread::sleep_for(600ms); // finishing the file at hand
+                j.sawCancel = true;
+                throw CancelException{};
+            },
+            CancelStyle::Cooperative);
+        ExecuteDlg dialog(job);
+        bool openAfterCancel = false;
+        QTimer::singleShot(200, &dialog, [&] {
+            dialog.reject();
+            openAfterCancel = dialog.isVisible();
+        });
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(dialog.exec(), int(ANSWER_CANCEL));
+        QVERIFY(openAfterCancel);
+        QVERIFY(clock.elapsed() >= 700);
+        QVERIFY(job.sawCancel);
+        QVERIFY(!dialog.workerRunning());
+    }
+
+    void aJobThatCannotBeCancelledRunsToItsEnd() {
+        TestJob job(
+            [](TestJob& j) {
+                std::this_thread::sleep_for(500ms);
+                j.complete();
+            },
+            CancelStyle::None);
+        ExecuteDlg dialog(job);
+        QVERIFY(!dialog.findChild<QPushButton*>("cancel"));
+        bool openAfterEscape = false;
+        QTimer::singleShot(100, &dialog, [&] {
+            QTest::keyClick(&dialog, Qt::Key_Escape);
+            dialog.reject();
+            openAfterEscape = dialog.isVisible();
+        });
+        QCOMPARE(dialog.exec(), int(JOB_COMPLETE));
+        QVERIFY(openAfterEscape);
+        QVERIFY(!job.sawCancel);
+    }
+
+    void theBarMovesOnceTheJobHasNoPercentAnyMore() {
+        TestJob job(
+            [](TestJob& j) {
+                j.percent = 100;
+                std::this_thread::sleep_for(500ms);
+                j.noPercent = true; // every byte sent; the recorder is still busy
+                std::this_thread::sleep_for(600ms);
+                j.complete();
+            },
+            CancelStyle::None);
+        ExecuteDlg dialog(job);
+        auto* bar = dialog.findChild<QProgressBar*>("progress");
+        bool full = false, moving = false;
+        QTimer look;
+        connect(&look, &QTimer::timeout, [&] {
+            full = full || (bar->maximum() == 100 && bar->value() == 100);
+            moving = moving || (full && bar->maximum() == 0 && bar->isVisible());
+        });
+        look.start(50);
+        QCOMPARE(dialog.exec(), int(JOB_COMPLETE));
+        QVERIFY(full);
+        QVERIFY(moving);
+    }
+
+    void waitDialogEndsWhenItsBodyHasEndedAndIgnoresEscape() {
+        std::atomic<bool> ran{false};
+        WaitDlg dialog("Fast Format", [&ran] {
+            std::this_thread::sleep_for(300ms);
+            ran = true;
+            return true;
+        });
+        bool openAfterEscape = false;
+        QTimer::singleShot(100, &dialog, [&] {
+            QTest::keyClick(&dialog, Qt::Key_Escape);
+            openAfterEscape = dialog.isVisible();
+        });
+        QCOMPARE(dialog.exec(), int(QDialog::Accepted));
+        QVERIFY(openAfterEscape);
+        QVERIFY(ran);
+        QVERIFY(dialog.succeeded());
+
+        WaitDlg failing("Fast Format", []() -> bool { throw Device::DeviceIOError{}; });
+        QCOMPARE(failing.exec(), int(QDialog::Accepted));
+        QVERIFY(!failing.succeeded());
+    }
+};
+
+QTEST_MAIN(JobDialogsTest)
+#include "test_job_dialogs.moc"
