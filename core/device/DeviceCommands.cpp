@@ -2,6 +2,7 @@
 #include "device/Device.h"
 
 #include "app/Bytes.h"
+#include "app/HexDigit.h"
 #include "platform/CodePage.h"
 
 #include <cctype>
@@ -18,15 +19,6 @@ constexpr uint8_t OP_BATTERY = 0x4D;
 constexpr uint8_t OP_MEMORY_STATE = 0x67;
 constexpr uint8_t OP_DISCONNECT = 0x68;
 
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 } // namespace
 
 uint32_t parsePinText(const std::string& text) {
@@ -38,12 +30,12 @@ uint32_t parsePinText(const std::string& text) {
         negative = text[i++] == '-';
     // An optional "0x" prefix, as strtoul reads it.
     if (i + 2 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X') &&
-        hexDigit(text[i + 2]) >= 0)
+        hexDigitValue(text[i + 2]) >= 0)
         i += 2;
     uint64_t value = 0;
     bool overflow = false;
-    for (; i < text.size() && hexDigit(text[i]) >= 0; ++i) {
-        value = value * 16 + static_cast<uint64_t>(hexDigit(text[i]));
+    for (; i < text.size() && hexDigitValue(text[i]) >= 0; ++i) {
+        value = value * 16 + static_cast<uint64_t>(hexDigitValue(text[i]));
         if (value > 0xFFFFFFFFull) {
             overflow = true;
             value = 0xFFFFFFFFull;

@@ -1,5 +1,7 @@
 #include "platform/VolumeFinder.h"
 
+#include "app/HexDigit.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -13,16 +15,6 @@ namespace {
 
 bool isOctal(char c) {
     return c >= '0' && c <= '7';
-}
-
-int hexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 // Device name (sdb1) -> label, from the by-label links.
@@ -90,9 +82,9 @@ std::string unescapeMountField(const std::string& field) {
 std::string unescapeLabel(const std::string& name) {
     std::string out;
     for (size_t i = 0; i < name.size(); ++i) {
-        if (name[i] == '\\' && i + 3 < name.size() && name[i + 1] == 'x' && hexValue(name[i + 2]) >= 0 &&
-            hexValue(name[i + 3]) >= 0) {
-            out += static_cast<char>(hexValue(name[i + 2]) * 16 + hexValue(name[i + 3]));
+        if (name[i] == '\\' && i + 3 < name.size() && name[i + 1] == 'x' && hexDigitValue(name[i + 2]) >= 0 &&
+            hexDigitValue(name[i + 3]) >= 0) {
+            out += static_cast<char>(hexDigitValue(name[i + 2]) * 16 + hexDigitValue(name[i + 3]));
             i += 3;
         } else {
             out += name[i];
