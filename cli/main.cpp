@@ -1,5 +1,7 @@
 // korvelctl: the recorder's operations from the command line.
+#include "AnalysisCommands.h"
 #include "DeviceCommands.h"
+#include "MaintenanceCommands.h"
 #include "RecordingCommands.h"
 #include "Session.h"
 #include "SettingsCommands.h"
@@ -23,6 +25,8 @@ int main(int argc, char** argv) {
     app.add_option("--media-root", options.mediaRoots, "folder whose sub-folders are volumes");
     app.add_option("--pin", options.pin, "PIN-code to offer when the recorder is locked");
     korvel::cli::addDeviceCommands(app, options);
+    korvel::cli::addAnalysisCommands(app, options);
+    korvel::cli::addMaintenanceCommands(app, options);
     korvel::cli::addRecordingCommands(app, options);
     korvel::cli::addSettingsCommands(app, options);
 

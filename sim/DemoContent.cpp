@@ -1,5 +1,7 @@
 #include "DemoContent.h"
 
+#include "Watermark.h"
+
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -110,6 +112,36 @@ Bytes toneAudio(const WavFormat& f, double seconds, double hz) {
     return out;
 }
 
+uint32_t byteRateOf(const WavFormat& f) {
+    return f.rate * f.channels * (f.bits / 8u);
+}
+
+WatermarkStamp stampOf(const PrivateInfo& info) {
+    return {info.recordNumber << 16, info.startTime, static_cast<uint16_t>(info.recordNumber)};
+}
+
+// A recording that was cut and pasted after the recorder wrote it: its own first blocks, then a
+// stretch of audio from elsewhere, then the end of a recording made an hour later.
+Bytes splicedAudio(const Bytes& audio, const WavFormat& f, const PrivateInfo& info) {
+    const uint32_t rate = byteRateOf(f);
+    const Bytes own = watermarkedAudio(audio, f.bits, rate, stampOf(info));
+    PrivateInfo laterInfo = info;
+    laterInfo.recordNumber += 40;
+    laterInfo.startTime += 3600;
+    const Bytes later = watermarkedAudio(toneAudio(f, static_cast<double>(audio.size()) / rate, 660), f.bits,
+                                         rate, stampOf(laterInfo));
+    const Bytes foreign = toneAudio(f, 0.5, 300);
+
+    const size_t keep = 4 * watermarkBlockBytes(f.bits);
+    Bytes out(own.begin(), own.begin() + static_cast<std::ptrdiff_t>(std::min(keep, own.size())));
+    out.insert(out.end(), foreign.begin(), foreign.end());
+    const size_t tail = audio.size() > out.size() ? audio.size() - out.size() : 0;
+    out.insert(out.end(), later.end() - static_cast<std::ptrdiff_t>(std::min(tail, later.size())),
+               later.end());
+    out.resize(audio.size(), 0);
+    return out;
+}
+
 void writeFile(const fs::path& path, const Bytes& header, const Bytes& audio) {
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     file.write(reinterpret_cast<const char*>(header.data()), static_cast<std::streamsize>(header.size()));
@@ -149,7 +181,8 @@ uint16_t crc16(const uint8_t* data, size_t size) {
     return crc;
 }
 
-std::vector<DemoRecording> writeDemoContent(const fs::path& volume, uint32_t now, uint16_t serial) {
+std::vector<DemoRecording> writeDemoContent(const fs::path& volume, uint32_t now, uint16_t serial,
+                                            bool watermarks) {
     struct Plan {
         const char* path;
         WavFormat format;
@@ -171,7 +204,12 @@ std::vector<DemoRecording> writeDemoContent(const fs::path& volume, uint32_t now
     uint32_t number = 1;
     for (const Plan& plan : plans) {
         PrivateInfo info{plan.mode, plan.source, number, start, 0, serial};
-        const Bytes audio = toneAudio(plan.format, plan.seconds, plan.hz);
+        Bytes audio = toneAudio(plan.format, plan.seconds, plan.hz);
+        if (watermarks && number == 1)
+            audio = splicedAudio(audio, plan.format, info);
+        else if (watermarks)
+            audio =
+                watermarkedAudio(std::move(audio), plan.format.bits, byteRateOf(plan.format), stampOf(info));
         const Bytes header = wavHeader(plan.format, info, static_cast<uint32_t>(audio.size()));
         writeFile(volume / plan.path, header, audio);
         made.push_back({number, start, static_cast<uint32_t>(plan.seconds), crc16(audio.data(), audio.size()),
@@ -197,6 +235,15 @@ std::vector<DemoRecording> writeDemoContent(const fs::path& volume, uint32_t now
         area[slot * 2 + 1] = static_cast<uint8_t>(static_cast<uint16_t>(sample) >> 8);
     }
     PrivateInfo info{0x04, 0x02, number, start, headerLength + oldest * 2, serial};
+    if (watermarks) {
+        // The recorder marks the audio as it records it, oldest first, then lays it into the ring.
+        Bytes ordered(area.size());
+        for (uint32_t k = 0; k < frames; ++k)
+            std::copy_n(area.begin() + ((oldest + k) % frames) * 2, 2, ordered.begin() + k * 2);
+        ordered = watermarkedAudio(std::move(ordered), format.bits, byteRateOf(format), stampOf(info));
+        for (uint32_t k = 0; k < frames; ++k)
+            std::copy_n(ordered.begin() + k * 2, 2, area.begin() + ((oldest + k) % frames) * 2);
+    }
     const Bytes header = ringHeader(format, info, headerLength, static_cast<uint32_t>(area.size()));
     writeFile(volume / "records/LOOP0001.RNG", header, area);
     made.push_back({number, start, frames / format.rate, crc16(area.data(), area.size()),

@@ -49,7 +49,9 @@ struct DemoRecording {
 
 // Writes the demo recordings below volume/records (existing files of the same names are replaced).
 // now is the recorder clock; the recordings lie in the days before it. Returns them in time order.
+// With watermarks, every recording carries them, and the first one has been tampered with: a stretch
+// of foreign audio spliced in after its first second, followed by the end of another recording.
 std::vector<DemoRecording> writeDemoContent(const std::filesystem::path& volume, uint32_t now,
-                                            uint16_t serial);
+                                            uint16_t serial, bool watermarks = false);
 
 } // namespace korvel::sim

@@ -51,6 +51,7 @@ constexpr auto HANGUP_DELAY = 200ms;        // lets the PC take the full-format 
 constexpr size_t MAX_KEPT_REQUESTS = 4096;
 constexpr uint16_t STATUS_FULL_FORMAT_ADVISED = 0x8000;
 constexpr uint32_t FACTORY_TIMER_START = 946684800; // 2000-01-01 00:00:00
+constexpr uint8_t WATERMARK_READ = 0x5E;
 
 namespace op {
 constexpr uint8_t IDENTITY = 0x00, PIN_CHECK = 0x01, PIN_READ = 0x02, PIN_SET = 0x03, CLOCK_READ = 0x06,
@@ -221,6 +222,8 @@ struct Outcome {
 struct VirtualRecorder::State {
     explicit State(Options o) : options(std::move(o)), started(SteadyClock::now()) {
         factory = factorySettings();
+        factory.values[WATERMARK_READ] = {
+            static_cast<uint8_t>(options.watermarking.value_or(options.demo) ? 1 : 0)};
         current = factory;
         for (auto& p : profiles)
             p = factory;
@@ -379,7 +382,9 @@ struct VirtualRecorder::State {
         discardLeft = 0;
     }
 
-    // A PC closed the slave: forget replies it left unread and the exclusive-use mark it may have set.
+    // A PC closed the slave: forget the exclusive-use mark it may have left set. Unread replies stay:
+    // this can run after the next PC has opened the line and asked something, so flushing here
+    // could throw away that PC's answer; a PC empties the queues itself when it opens the line.
     void onSlaveClosed() {
         alignas(inotify_event) char buffer[4096];
         bool closed = false;
@@ -394,10 +399,8 @@ struct VirtualRecorder::State {
                 at += static_cast<ssize_t>(sizeof(inotify_event) + ev->len);
             }
         }
-        if (closed) {
+        if (closed)
             ::ioctl(slave, TIOCNXCL);
-            ::tcflush(slave, TCIFLUSH);
-        }
     }
 
     // Writes one reply; a PC that does not read gets what fits within the write time-out.
@@ -1013,12 +1016,15 @@ struct VirtualRecorder::State {
         const std::string relative = fromCp1252(raw);
         std::string why;
         const fs::path target = resolveInVolume(currentVolume(), relative, why);
+        // A path the recorder cannot delete makes the next status answer a failure.
         if (target.empty()) {
             note("refused to delete \"" + relative + "\": " + why);
+            errorPending = true;
             return;
         }
         if (!deleteEntry(target, why)) {
             note("cannot delete \"" + relative + "\": " + why);
+            errorPending = true;
             return;
         }
         const auto slash = std::find(raw.rbegin(), raw.rend(), '/').base();
@@ -1034,7 +1040,8 @@ struct VirtualRecorder::State {
             log.add(event::START_LOG, now);
             return;
         }
-        const auto made = writeDemoContent(volumePath(), now, options.serial);
+        const auto made =
+            writeDemoContent(volumePath(), now, options.serial, current.values[WATERMARK_READ][0] != 0);
         log.add(event::START_LOG, made.front().start - 3600);
         for (const DemoRecording& rec : made) {
             log.add(event::START_RECORD, rec.start, le(rec.number, 4));

@@ -49,7 +49,10 @@ struct Options {
     uint16_t statusWord = 0;
     uint64_t capacity = 4ull << 30; // bytes; free = capacity - bytes used in the volume folder
     bool demo = false;              // sample recordings in "records"
-    double fullFormatSeconds = 5;   // how long a full format keeps the recorder off the link
+    // The watermark setting (0x5E) as the recorder starts; unset: on for a demo recorder, off otherwise.
+    // Recordings made while it is on carry watermarks (the demo ones, one of them spliced).
+    std::optional<bool> watermarking;
+    double fullFormatSeconds = 5; // how long a full format keeps the recorder off the link
     std::vector<Fault> faults;
 };
 

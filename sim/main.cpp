@@ -27,6 +27,8 @@ constexpr const char* USAGE =
     "  --capacity BYTES         storage capacity in bytes (default 4294967296)\n"
     "  --full-format-seconds S  how long a full format keeps the recorder away (default 5)\n"
     "  --demo                   put sample recordings into \"records\"\n"
+    "  --watermarks on|off      the watermark setting as the recorder starts; the demo recordings carry\n"
+    "                           watermarks (one of them spliced) when it is on (default: on with --demo)\n"
     "  --fault SPEC             misbehave on purpose; may be repeated:\n"
     "                             silent:OP  length:OP:DELTA  nobit:OP  shortheader:OP  data:OP:N\n"
     "                             status:VALUE  busy:N  hangup:N  stall  block:SEQ\n"
@@ -105,6 +107,11 @@ korvel::sim::Options parseOptions(int argc, char** argv, bool& help) {
             options.fullFormatSeconds = seconds;
         } else if (arg == "--demo") {
             options.demo = true;
+        } else if (arg == "--watermarks") {
+            const std::string text = next();
+            if (text != "on" && text != "off")
+                throw UsageError(arg + ": \"" + text + "\" is neither on nor off");
+            options.watermarking = text == "on";
         } else if (arg == "--fault") {
             try {
                 options.faults.push_back(korvel::sim::Fault::parse(next()));

@@ -7,6 +7,7 @@ KORVEL_PACKAGES=(
   libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools libgl-dev
   xvfb xauth clang-format
+  clang libclang-rt-14-dev
   sox
   qt6-svg-dev qt6-translations-l10n x11-apps imagemagick
 )
