@@ -121,6 +121,8 @@ std::unique_ptr<SerialPort> openPosixSerialPort(const std::string& path) {
         ::close(fd);
         return nullptr;
     }
+    // Whatever an earlier user of the port left unread is not an answer to us.
+    ::tcflush(fd, TCIOFLUSH);
     return std::make_unique<PosixSerialPort>(fd);
 }
 
