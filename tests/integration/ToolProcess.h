@@ -12,6 +12,9 @@ struct ToolResult {
     std::string err;
 };
 
+// The lines of a tool's output, without their line feeds.
+std::vector<std::string> splitLines(const std::string& text);
+
 // Runs the program with the arguments, stdin from /dev/null (or the given text), and waits
 // at most timeoutSeconds before killing it (exit code -1 then).
 ToolResult runTool(const std::string& program, const std::vector<std::string>& args,

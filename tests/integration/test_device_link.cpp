@@ -8,9 +8,9 @@
 #include <unistd.h>
 
 using namespace korvel;
+using korvel::test::RecorderFixture;
 using korvel::test::Thrown;
 using korvel::test::whatThrows;
-using korvel::test::RecorderFixture;
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The event log of the virtual recorder through the core and korvelctl: what the session did, the
 // filter, the export, the raw copy that decodes without a recorder, and the failures.
-#include "RecorderFixture.h"
+#include "KorvelctlFixture.h"
 #include "ToolProcess.h"
 
 #include "analysis/DeviceLog.h"
@@ -24,23 +24,8 @@ std::string readText(const fs::path& path) {
     return text.str();
 }
 
-class EventLogTest : public test::RecorderFixture {
+class EventLogTest : public test::KorvelctlFixture {
 protected:
-    void SetUp() override {
-        RecorderFixture::SetUp();
-        ::setenv("KORVEL_SYSTEM_ROOT", (folder / "empty-system").c_str(), 1);
-        ::unsetenv("KORVEL_PORTS");
-        ::unsetenv("KORVEL_MEDIA_ROOTS");
-    }
-    void TearDown() override {
-        ::unsetenv("KORVEL_SYSTEM_ROOT");
-        RecorderFixture::TearDown();
-    }
-    test::ToolResult korvelctl(std::vector<std::string> args) {
-        args.insert(args.begin(),
-                    {"--port", options.linkPath.string(), "--media-root", options.mediaRoot.string()});
-        return runTool(KORVELCTL_PATH, args);
-    }
     // Saves profile 2 and sets the clock, as a user would in a session.
     void doSomething() {
         auto device = openDevice();

@@ -1,5 +1,5 @@
 // korvelctl's device commands as a user runs them, against the virtual recorder.
-#include "RecorderFixture.h"
+#include "KorvelctlFixture.h"
 #include "ToolProcess.h"
 
 #include <gmock/gmock.h>
@@ -10,25 +10,7 @@ using ::testing::HasSubstr;
 
 namespace {
 
-class KorvelctlTest : public test::RecorderFixture {
-protected:
-    void SetUp() override {
-        RecorderFixture::SetUp();
-        // Never look at the machine's own serial ports and volumes.
-        ::setenv("KORVEL_SYSTEM_ROOT", (folder / "empty-system").c_str(), 1);
-        ::unsetenv("KORVEL_PORTS");
-        ::unsetenv("KORVEL_MEDIA_ROOTS");
-    }
-    void TearDown() override {
-        ::unsetenv("KORVEL_SYSTEM_ROOT");
-        RecorderFixture::TearDown();
-    }
-    test::ToolResult korvelctl(std::vector<std::string> args) {
-        args.insert(args.begin(),
-                    {"--port", options.linkPath.string(), "--media-root", options.mediaRoot.string()});
-        return runTool(KORVELCTL_PATH, args);
-    }
-};
+class KorvelctlTest : public test::KorvelctlFixture {};
 
 } // namespace
 

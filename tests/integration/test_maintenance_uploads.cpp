@@ -1,6 +1,6 @@
 // Firmware and Manager uploads and the formats, in the core and through korvelctl, against the
 // virtual recorder.
-#include "RecorderFixture.h"
+#include "KorvelctlFixture.h"
 #include "ToolProcess.h"
 
 #include "device/Format.h"
@@ -75,23 +75,8 @@ struct YesHost final : MaintenanceHost {
     void postDeviceEvent(DeviceEvent event) override { events.push_back(event); }
 };
 
-class MaintenanceTest : public test::RecorderFixture {
+class MaintenanceTest : public test::KorvelctlFixture {
 protected:
-    void SetUp() override {
-        RecorderFixture::SetUp();
-        ::setenv("KORVEL_SYSTEM_ROOT", (folder / "empty-system").c_str(), 1);
-        ::unsetenv("KORVEL_PORTS");
-        ::unsetenv("KORVEL_MEDIA_ROOTS");
-    }
-    void TearDown() override {
-        ::unsetenv("KORVEL_SYSTEM_ROOT");
-        RecorderFixture::TearDown();
-    }
-    test::ToolResult korvelctl(std::vector<std::string> args, const std::string& input = {}) {
-        args.insert(args.begin(),
-                    {"--port", options.linkPath.string(), "--media-root", options.mediaRoot.string()});
-        return runTool(KORVELCTL_PATH, args, input);
-    }
     Bytes writeImage(const std::string& name, size_t size) {
         Bytes bytes(size);
         for (size_t i = 0; i < size; ++i)

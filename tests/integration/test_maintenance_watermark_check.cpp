@@ -17,14 +17,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        out.push_back(line);
-    return out;
-}
-
 class WatermarkCheckTest : public test::RecorderFixture {
 protected:
     test::ToolResult watermarks(const fs::path& file) {
@@ -43,7 +35,7 @@ TEST_F(WatermarkCheckTest, TheSplicedDemoRecordingShowsTwoRunsAndTheGap) {
     const auto result = watermarks(records() / "REC00001.WAV");
     ASSERT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(result.err, "");
-    const auto rows = lines(result.out);
+    const auto rows = test::splitLines(result.out);
     ASSERT_EQ(rows.size(), 4u) << result.out;
     EXPECT_EQ(rows[0], "Begin\tEnd\tDuration\tInfo");
     EXPECT_THAT(rows[1], MatchesRegex("00:00:00\\.000\t00:00:01\\.[0-9]+\t[0-9:.]+\t.+, \"KVR2_661\", 1"));
@@ -80,7 +72,7 @@ TEST_F(WatermarkCheckTest, WithWatermarkingOffTheRecordingsCarryNone) {
     startRecorder();
     const auto result = watermarks(records() / "REC00002.WAV");
     ASSERT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_THAT(lines(result.out),
+    EXPECT_THAT(test::splitLines(result.out),
                 ElementsAre("Begin\tEnd\tDuration\tInfo",
                             "00:00:00.000\t00:00:01.000\t00:00:01.000\tWatermarks not found"));
 }

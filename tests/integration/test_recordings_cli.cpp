@@ -1,6 +1,6 @@
 // korvelctl's recording commands as a user runs them: listing the virtual recorder's demo volume,
 // deleting through it, and unrolling, signing and verifying files without any recorder.
-#include "RecorderFixture.h"
+#include "KorvelctlFixture.h"
 #include "ToolProcess.h"
 
 #include <fstream>
@@ -15,14 +15,6 @@ using ::testing::StartsWith;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        out.push_back(line);
-    return out;
-}
 
 std::vector<std::string> cells(const std::string& line) {
     std::vector<std::string> out;
@@ -47,13 +39,10 @@ int shell(const std::string& command) {
     return std::system((command + " >/dev/null 2>&1").c_str());
 }
 
-class RecordingsCliTest : public test::RecorderFixture {
+class RecordingsCliTest : public test::KorvelctlFixture {
 protected:
     void SetUp() override {
-        RecorderFixture::SetUp();
-        ::setenv("KORVEL_SYSTEM_ROOT", (folder / "empty-system").c_str(), 1);
-        ::unsetenv("KORVEL_PORTS");
-        ::unsetenv("KORVEL_MEDIA_ROOTS");
+        KorvelctlFixture::SetUp();
         // The key store of this test only.
         ::setenv("XDG_DATA_HOME", (folder / "data").c_str(), 1);
         options.demo = true;
@@ -61,14 +50,8 @@ protected:
         fs::create_directories(work);
     }
     void TearDown() override {
-        ::unsetenv("KORVEL_SYSTEM_ROOT");
         ::unsetenv("XDG_DATA_HOME");
-        RecorderFixture::TearDown();
-    }
-    test::ToolResult korvelctl(std::vector<std::string> args, const std::string& input = {}) {
-        args.insert(args.begin(),
-                    {"--port", options.linkPath.string(), "--media-root", options.mediaRoot.string()});
-        return runTool(KORVELCTL_PATH, args, input);
+        KorvelctlFixture::TearDown();
     }
     fs::path records() const { return recorder->volumeRoot() / "records"; }
 
@@ -83,7 +66,7 @@ TEST_F(RecordingsCliTest, LsShowsTheDemoRecordingsWithTheirAudioDetails) {
     ASSERT_THAT(sim.firstLine(), HasSubstr("ready"));
     const auto result = korvelctl({"ls"});
     ASSERT_EQ(result.exitCode, 0) << result.err;
-    const auto rows = lines(result.out);
+    const auto rows = test::splitLines(result.out);
     ASSERT_GE(rows.size(), 6u) << result.out;
     EXPECT_EQ(rows[0], "Name\tSize, KB\tCreated\tRecording mode\tAudio summary\tDuration\tSource");
     EXPECT_THAT(cells(rows[1]), ::testing::ElementsAre("2026-12", "", ::testing::_, "", "", "", ""));
@@ -106,7 +89,7 @@ TEST_F(RecordingsCliTest, LsShowsTheDemoRecordingsWithTheirAudioDetails) {
 
     const auto bySize = korvelctl({"ls", "--sort", "size", "--desc"});
     ASSERT_EQ(bySize.exitCode, 0) << bySize.err;
-    const auto sorted = lines(bySize.out);
+    const auto sorted = test::splitLines(bySize.out);
     EXPECT_THAT(sorted[1], StartsWith("LOOP0001.RNG\t34\t"));
     EXPECT_THAT(sorted.back(), StartsWith("2026-12\t"));
     EXPECT_NE(korvelctl({"ls", "--sort", "colour"}).exitCode, 0);

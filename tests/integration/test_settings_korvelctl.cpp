@@ -1,5 +1,5 @@
 // korvelctl's settings, timer, profile and time commands as a user runs them.
-#include "RecorderFixture.h"
+#include "KorvelctlFixture.h"
 #include "ToolProcess.h"
 
 #include <gmock/gmock.h>
@@ -13,23 +13,11 @@ using ::testing::StartsWith;
 
 namespace {
 
-class SettingsCommands : public test::RecorderFixture {
+class SettingsCommands : public test::KorvelctlFixture {
 protected:
     void SetUp() override {
-        RecorderFixture::SetUp();
-        ::setenv("KORVEL_SYSTEM_ROOT", (folder / "empty-system").c_str(), 1);
-        ::unsetenv("KORVEL_PORTS");
-        ::unsetenv("KORVEL_MEDIA_ROOTS");
+        KorvelctlFixture::SetUp();
         startRecorder();
-    }
-    void TearDown() override {
-        ::unsetenv("KORVEL_SYSTEM_ROOT");
-        RecorderFixture::TearDown();
-    }
-    test::ToolResult korvelctl(std::vector<std::string> args) {
-        args.insert(args.begin(),
-                    {"--port", options.linkPath.string(), "--media-root", options.mediaRoot.string()});
-        return runTool(KORVELCTL_PATH, args);
     }
     // korvelctl that must succeed; its output.
     std::string ok(std::vector<std::string> args) {
