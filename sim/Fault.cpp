@@ -6,8 +6,8 @@ namespace korvel::sim {
 
 namespace {
 
-[[noreturn]] void fail(const std::string& spec, const std::string& why) {
-    throw std::invalid_argument("bad fault \"" + spec + "\": " + why);
+[[noreturn]] void fail(const std::string& faultText, const std::string& why) {
+    throw std::invalid_argument("bad fault \"" + faultText + "\": " + why);
 }
 
 // A whole number, hexadecimal with 0x or decimal, optionally signed.
@@ -43,24 +43,26 @@ bool parseNumber(const std::string& text, long& out) {
     return true;
 }
 
-long number(const std::string& spec, const std::string& text, const char* what, long min, long max) {
+long number(const std::string& faultText, const std::string& text, const char* what, long min, long max) {
     long value = 0;
     if (!parseNumber(text, value))
-        fail(spec, std::string(what) + " \"" + text + "\" is not a number (decimal, or hexadecimal with 0x)");
+        fail(faultText,
+             std::string(what) + " \"" + text + "\" is not a number (decimal, or hexadecimal with 0x)");
     if (value < min || value > max)
-        fail(spec, std::string(what) + " " + text + " is out of range " + std::to_string(min) + ".." +
-                       std::to_string(max));
+        fail(faultText, std::string(what) + " " + text + " is out of range " + std::to_string(min) + ".." +
+                            std::to_string(max));
     return value;
 }
 
 } // namespace
 
-Fault Fault::parse(const std::string& spec) {
+Fault Fault::parse(const std::string& faultText) {
     std::vector<std::string> parts;
     size_t start = 0;
     for (;;) {
-        const size_t colon = spec.find(':', start);
-        parts.push_back(spec.substr(start, colon == std::string::npos ? std::string::npos : colon - start));
+        const size_t colon = faultText.find(':', start);
+        parts.push_back(
+            faultText.substr(start, colon == std::string::npos ? std::string::npos : colon - start));
         if (colon == std::string::npos)
             break;
         start = colon + 1;
@@ -97,40 +99,41 @@ Fault Fault::parse(const std::string& spec) {
         if (kind == s.name)
             shape = &s;
     if (!shape)
-        fail(spec, "unknown kind \"" + kind +
-                       "\" (expected silent, length, nobit, shortheader, data, status, busy, hangup, stall "
-                       "or block)");
+        fail(faultText,
+             "unknown kind \"" + kind +
+                 "\" (expected silent, length, nobit, shortheader, data, status, busy, hangup, stall "
+                 "or block)");
 
     const size_t expected = 1 + (shape->opcode ? 1 : 0) + (shape->value ? 1 : 0);
     if (parts.size() != expected)
-        fail(spec, std::string("expected ") + shape->usage + (shape->onceOk ? "[:once]" : ""));
+        fail(faultText, std::string("expected ") + shape->usage + (shape->onceOk ? "[:once]" : ""));
     if (fault.once && !shape->onceOk)
-        fail(spec, std::string("\"once\" does not apply to ") + shape->name);
+        fail(faultText, std::string("\"once\" does not apply to ") + shape->name);
 
     fault.kind = shape->kind;
     size_t next = 1;
     if (shape->opcode)
-        fault.opcode = static_cast<int>(number(spec, parts[next++], "opcode", 0, 0x7F));
+        fault.opcode = static_cast<int>(number(faultText, parts[next++], "opcode", 0, 0x7F));
     if (shape->value) {
         const std::string& text = parts[next];
         switch (fault.kind) {
         case Kind::Length:
-            fault.value = number(spec, text, "delta", -65536, 65536);
+            fault.value = number(faultText, text, "delta", -65536, 65536);
             if (fault.value == 0)
-                fail(spec, "delta must not be 0");
+                fail(faultText, "delta must not be 0");
             break;
         case Kind::Data:
-            fault.value = number(spec, text, "data size", 0, 65536);
+            fault.value = number(faultText, text, "data size", 0, 65536);
             break;
         case Kind::Status:
-            fault.value = number(spec, text, "status value", 0, 255);
+            fault.value = number(faultText, text, "status value", 0, 255);
             break;
         case Kind::Busy:
         case Kind::HangUp:
-            fault.value = number(spec, text, "count", 1, 1000000);
+            fault.value = number(faultText, text, "count", 1, 1000000);
             break;
         case Kind::BlockFail:
-            fault.value = number(spec, text, "block sequence number", 0, 0xFFFE);
+            fault.value = number(faultText, text, "block sequence number", 0, 0xFFFE);
             break;
         default:
             break;

@@ -36,7 +36,7 @@ struct Fault {
     int opcode = -1; // -1: any opcode / not applicable
     long value = 0;  // DELTA, N, VALUE or SEQ by kind
     bool once = false;
-    static Fault parse(const std::string& spec); // throws std::invalid_argument with a clear message
+    static Fault parse(const std::string& text); // throws std::invalid_argument with a clear message
 };
 
 struct Options {

@@ -27,9 +27,9 @@ TimeChangeNotifier::~TimeChangeNotifier() {
 }
 
 bool TimeChangeNotifier::arm() {
-    itimerspec spec{};
-    spec.it_value.tv_sec = INT32_MAX; // never reached: only the cancellation matters
-    return ::timerfd_settime(fd_, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &spec, nullptr) == 0;
+    itimerspec expiry{};
+    expiry.it_value.tv_sec = INT32_MAX; // never reached: only the cancellation matters
+    return ::timerfd_settime(fd_, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &expiry, nullptr) == 0;
 }
 
 void TimeChangeNotifier::onActivated() {

@@ -507,7 +507,7 @@ TEST_F(SimProtocol, UploadsKeepTheImageIntact) {
 TEST_F(SimProtocol, FaultsShowOnTheLine) {
     const Bytes identityHeader = requestHeader(0x80, 20);
     const struct {
-        const char* spec;
+        const char* faultText;
         std::function<void(Port&, VirtualRecorder&)> check;
     } rows[] = {
         {"silent:0x00",
@@ -571,9 +571,9 @@ TEST_F(SimProtocol, FaultsShowOnTheLine) {
     };
     VirtualRecorder& sim = start();
     for (const auto& row : rows) {
-        SCOPED_TRACE(row.spec);
+        SCOPED_TRACE(row.faultText);
         sim.clearFaults();
-        sim.addFault(Fault::parse(row.spec));
+        sim.addFault(Fault::parse(row.faultText));
         Port port(sim.linkPath());
         ASSERT_TRUE(port.isOpen());
         row.check(port, sim);
@@ -837,7 +837,7 @@ TEST_F(SimProtocol, DemoVolumeHoldsRecordingsAndARingFile) {
 TEST(SimFaultParse, ReadsEveryKindAndRejectsNonsense) {
     using K = Fault::Kind;
     const struct {
-        const char* spec;
+        const char* faultText;
         K kind;
         int opcode;
         long value;
@@ -851,8 +851,8 @@ TEST(SimFaultParse, ReadsEveryKindAndRejectsNonsense) {
         {"block:1:once", K::BlockFail, -1, 1, true},
     };
     for (const auto& g : good) {
-        SCOPED_TRACE(g.spec);
-        const Fault f = Fault::parse(g.spec);
+        SCOPED_TRACE(g.faultText);
+        const Fault f = Fault::parse(g.faultText);
         EXPECT_EQ(f.kind, g.kind);
         EXPECT_EQ(f.opcode, g.opcode);
         EXPECT_EQ(f.value, g.value);

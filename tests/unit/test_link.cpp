@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 using namespace korvel;
-using korvel::test::Thrown;
-using korvel::test::whatThrows;
 using korvel::test::FakePortState;
 using korvel::test::FakeSerialPort;
+using korvel::test::Thrown;
+using korvel::test::whatThrows;
 
 namespace {
 

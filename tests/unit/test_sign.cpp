@@ -238,10 +238,10 @@ TEST(SignatureInterop, WeVerifyAKeyAndSignatureMadeByOpensslAlone) {
 
 TEST_F(SharedKey, OneChangedByteAnywhereOrAnotherKeyMeansChanged) {
     TempFolder dir;
-    WavSpec spec;
-    spec.dataLength = 3000;
-    spec.audioBytes = 3000;
-    const auto original = wavBytes(spec);
+    WavSpec shape;
+    shape.dataLength = 3000;
+    shape.audioBytes = 3000;
+    const auto original = wavBytes(shape);
     writeBytes(dir / "a.wav", original);
     const auto dsg = signFile(*key_, dir / "a.wav");
     EXPECT_TRUE(verifyFile(blob_, dir / "a.wav", dsg));

@@ -24,16 +24,16 @@ RecordingEntry loaded(const TempFolder& folder, const std::string& name, const s
 
 TEST(WavHeader, ReadsTheThreeChunksIntoTheEntry) {
     TempFolder folder;
-    WavSpec spec;
-    spec.tag = 1;
-    spec.channels = 2;
-    spec.rate = 44100;
-    spec.bits = 24;
-    spec.modeFlags = 0x07;
-    spec.sourceCode = 0x41;
-    spec.ringPosition = 0x12345678;
-    spec.dataLength = 480000;
-    const RecordingEntry entry = loaded(folder, "a.wav", wavBytes(spec));
+    WavSpec shape;
+    shape.tag = 1;
+    shape.channels = 2;
+    shape.rate = 44100;
+    shape.bits = 24;
+    shape.modeFlags = 0x07;
+    shape.sourceCode = 0x41;
+    shape.ringPosition = 0x12345678;
+    shape.dataLength = 480000;
+    const RecordingEntry entry = loaded(folder, "a.wav", wavBytes(shape));
     ASSERT_TRUE(entry.hasAudioInfo());
     EXPECT_EQ(entry.format.formatTag, 1);
     EXPECT_EQ(entry.format.channels, 2);
@@ -74,10 +74,10 @@ TEST(WavHeader, ChunkReaderChecksIdsAndLengthsAndSkipsTheRest) {
 TEST(WavHeader, MalformedFilesGetNoAudioDetails) {
     TempFolder folder;
     auto with = [](auto change) {
-        WavSpec spec;
-        spec.dataLength = 100;
-        change(spec);
-        return wavBytes(spec);
+        WavSpec shape;
+        shape.dataLength = 100;
+        change(shape);
+        return wavBytes(shape);
     };
     const std::string fact = std::string("fact") + std::string("\x04\0\0\0", 4) + "abcd";
     struct Case {
@@ -120,10 +120,10 @@ TEST(WavHeader, MalformedFilesGetNoAudioDetails) {
 TEST(WavHeader, LongerFmtBodiesAreAcceptedAndSkipped) {
     TempFolder folder;
     for (uint32_t length : {18u, 20u}) {
-        WavSpec spec;
-        spec.fmtLength = length;
-        spec.sourceCode = 0x22;
-        const RecordingEntry entry = loaded(folder, "x.wav", wavBytes(spec));
+        WavSpec shape;
+        shape.fmtLength = length;
+        shape.sourceCode = 0x22;
+        const RecordingEntry entry = loaded(folder, "x.wav", wavBytes(shape));
         ASSERT_TRUE(entry.hasAudioInfo()) << length;
         EXPECT_EQ(entry.privateInfo.sourceCode, 0x22) << length;
     }
@@ -149,10 +149,10 @@ TEST(WavHeader, UnrollableNeedsRngNameLoopBitAndRingPositionFrom2048) {
     for (const Case c : {Case{"a.rng", 0x04, 2048, true}, Case{"a.RNG", 0x07, 100000, true},
                          Case{"a.rng", 0x04, 2047, false}, Case{"a.rng", 0x03, 4096, false},
                          Case{"a.wav", 0x04, 4096, false}}) {
-        WavSpec spec;
-        spec.modeFlags = c.mode;
-        spec.ringPosition = c.position;
-        EXPECT_EQ(loaded(folder, c.name, wavBytes(spec)).isUnrollable(), c.unrollable)
+        WavSpec shape;
+        shape.modeFlags = c.mode;
+        shape.ringPosition = c.position;
+        EXPECT_EQ(loaded(folder, c.name, wavBytes(shape)).isUnrollable(), c.unrollable)
             << c.name << " mode " << int(c.mode) << " position " << c.position;
     }
 }
@@ -186,12 +186,12 @@ TEST(WavColumns, DurationFromDataLengthAndFormat) {
 
 TEST(WavColumns, ZeroFormatFieldsStillShowModeSummaryAndSource) {
     TempFolder folder;
-    WavSpec spec;
-    spec.channels = 0;
-    spec.rate = 0;
-    spec.bits = 0;
-    spec.tag = 1;
-    const RecordingEntry entry = loaded(folder, "z.wav", wavBytes(spec));
+    WavSpec shape;
+    shape.channels = 0;
+    shape.rate = 0;
+    shape.bits = 0;
+    shape.tag = 1;
+    const RecordingEntry entry = loaded(folder, "z.wav", wavBytes(shape));
     EXPECT_EQ(FormatColumn(COLUMN_DURATION, entry), "??:??:??");
     EXPECT_EQ(FormatColumn(COLUMN_MODE, entry), "M");
     EXPECT_EQ(FormatColumn(COLUMN_SUMMARY, entry), "0 Hz, stereo, PCM 0 bits");
