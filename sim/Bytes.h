@@ -34,6 +34,14 @@ inline void setU32(Bytes& out, size_t at, uint32_t v) {
         out[at + i] = static_cast<uint8_t>(v >> (8 * i));
 }
 
+// value as its lowest `size` bytes, little-endian.
+inline Bytes le(uint32_t value, size_t size) {
+    Bytes out;
+    for (size_t i = 0; i < size; ++i)
+        out.push_back(static_cast<uint8_t>(value >> (8 * i)));
+    return out;
+}
+
 inline uint16_t getU16(const uint8_t* p) {
     return static_cast<uint16_t>(p[0] | (p[1] << 8));
 }
