@@ -67,12 +67,10 @@ void runInfo(const GlobalOptions& options) {
 }
 
 void runPinCheck(const GlobalOptions& options, const std::string& pin) {
-    Device device(deviceConfig(options));
-    if (!device.Open())
-        throw CommandError{NO_RECORDER_FOUND};
+    const auto device = findRecorder(options);
     bool accepted = false;
     try {
-        accepted = device.CheckPin(pin);
+        accepted = device->CheckPin(pin);
     } catch (const Device::DeviceIOError&) {
         throw CommandError{DEVICE_IO_ERROR};
     }

@@ -8,10 +8,15 @@ DeviceConfig deviceConfig(const GlobalOptions& options) {
     return DeviceConfig::fromEnvironment(options.ports, options.mediaRoots);
 }
 
-std::unique_ptr<Device> connectRecorder(const GlobalOptions& options) {
+std::unique_ptr<Device> findRecorder(const GlobalOptions& options) {
     auto device = std::make_unique<Device>(deviceConfig(options));
     if (!device->Open())
         throw CommandError{NO_RECORDER_FOUND};
+    return device;
+}
+
+std::unique_ptr<Device> connectRecorder(const GlobalOptions& options) {
+    auto device = findRecorder(options);
     try {
         bool accepted = device->CheckPin("");
         if (!accepted && options.pin)

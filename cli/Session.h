@@ -24,6 +24,9 @@ struct CommandError {
 
 DeviceConfig deviceConfig(const GlobalOptions& options);
 
+// Finds the recorder and opens its link, nothing more. Throws CommandError ("No recorder found").
+std::unique_ptr<Device> findRecorder(const GlobalOptions& options);
+
 // Finds the recorder, passes the PIN check (the empty PIN first, then --pin) and reads the
 // memory state, as the program does when a recorder appears. Throws CommandError.
 std::unique_ptr<Device> connectRecorder(const GlobalOptions& options);

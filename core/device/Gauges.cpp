@@ -33,16 +33,4 @@ GaugeReading batteryGauge(const BatteryState& battery) {
     return {std::clamp(level, 0, 100), colour};
 }
 
-const char* gaugeColourName(GaugeColour colour) {
-    switch (colour) {
-    case GaugeColour::Red:
-        return "red";
-    case GaugeColour::Amber:
-        return "amber";
-    case GaugeColour::Green:
-        break;
-    }
-    return "green";
-}
-
 } // namespace korvel

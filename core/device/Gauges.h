@@ -19,6 +19,4 @@ std::optional<GaugeReading> memoryGauge(const MemoryState& memory);
 // The battery level from the charge word (1/256 percent) and the charging flag.
 GaugeReading batteryGauge(const BatteryState& battery);
 
-const char* gaugeColourName(GaugeColour colour);
-
 } // namespace korvel
