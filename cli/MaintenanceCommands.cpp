@@ -1,5 +1,6 @@
 #include "MaintenanceCommands.h"
 
+#include "Interrupts.h"
 #include "TerminalJobHost.h"
 
 #include "app/Messages.h"
@@ -25,9 +26,7 @@ public:
     explicit TerminalMaintenanceHost(bool yes) : asker_(yes ? PresetAnswer::Yes : PresetAnswer::None) {}
 
     int ask(int type, const std::string& text) override {
-        const int buttons = type & MSG_BUTTONS_MASK;
-        const bool question = buttons == MSG_YES_NO || buttons == MSG_YES_NO_CANCEL;
-        if (question || (type & MSG_ICON_MASK) == MSG_ICON_EXCLAMATION || text == DEVICE_IO_ERROR)
+        if (isQuestion(type) || (type & MSG_ICON_MASK) == MSG_ICON_EXCLAMATION || text == DEVICE_IO_ERROR)
             return asker_.ask(type, text);
         clearProgressLine();
         std::cout << text << std::endl;
@@ -38,7 +37,7 @@ public:
         std::mutex mutex;
         std::condition_variable done;
         bool ended = false;
-        std::thread worker([&] {
+        std::thread worker = startWorker([&] {
             body();
             std::lock_guard lock(mutex);
             ended = true;

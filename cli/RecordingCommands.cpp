@@ -3,7 +3,6 @@
 #include "TerminalJobHost.h"
 
 #include "app/Errors.h"
-#include "app/FileHandle.h"
 #include "app/Messages.h"
 #include "recordings/DeletionJob.h"
 #include "recordings/FolderListing.h"
@@ -244,9 +243,7 @@ void runKeyExport(const std::string& path, const AnswerOptions& answers) {
     SigningKey key;
     if (!key.Open(asker))
         throw CLI::RuntimeError(1);
-    const std::vector<uint8_t> blob = key.ExportPublicKey();
-    FileHandle file(path, FileHandle::Access::Write, FileHandle::Disposition::CreateAlways);
-    file.write(blob.data(), blob.size());
+    key.ExportPublicKeyFile(path);
 }
 
 } // namespace

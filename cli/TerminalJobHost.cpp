@@ -1,10 +1,11 @@
 #include "TerminalJobHost.h"
 
+#include "Interrupts.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <condition_variable>
-#include <csignal>
 #include <cstdio>
 #include <deque>
 #include <iostream>
@@ -19,37 +20,15 @@ namespace {
 constexpr auto PROGRESS_TICK = std::chrono::milliseconds(250);
 constexpr int BAR_WIDTH = 30;
 
-volatile std::sig_atomic_t interrupted = 0;
-
-void onInterrupt(int) {
-    interrupted = 1;
-}
-
-// Ctrl+C asks the running job to stop instead of killing the program.
-class InterruptScope {
-public:
-    InterruptScope() {
-        interrupted = 0;
-        struct sigaction action {};
-        action.sa_handler = onInterrupt;
-        sigemptyset(&action.sa_mask);
-        sigaction(SIGINT, &action, &previous_);
-    }
-    ~InterruptScope() { sigaction(SIGINT, &previous_, nullptr); }
-
-private:
-    struct sigaction previous_ {};
-};
-
 bool progressVisible = false;
 
-// Reads one line from stdin; false at the end of the input or when Ctrl+C interrupted the read.
+// Reads one line from stdin; false at the end of the input or when Ctrl+C cancelled the job.
 bool readAnswerLine(std::string& line) {
     line.clear();
     for (;;) {
         char c = 0;
         const ssize_t n = ::read(STDIN_FILENO, &c, 1);
-        if (n < 0 && errno == EINTR && !interrupted)
+        if (n < 0 && errno == EINTR && pendingInterrupt() == 0)
             continue;
         if (n <= 0)
             return false;
@@ -83,6 +62,7 @@ public:
         }
         wake_.notify_one();
     }
+    bool showsReportsAfterCancel() const override { return true; }
     void status(const std::string& text) {
         std::lock_guard lock(mutex_);
         status_ = text;
@@ -183,19 +163,16 @@ int runTerminalJob(Job& job, TerminalAsker& asker) {
     TerminalHost host;
     job.setHost(&host);
     activeHost.store(&host);
-    const InterruptScope interruptScope;
-    std::thread worker([&job] { job.run(); });
+    const JobInterrupts interrupts(job);
+    std::thread worker = startWorker([&job] { job.run(); });
     for (bool finished = false; !finished;) {
         std::string status;
         const auto request = host.next(finished, status);
-        if (interrupted)
-            job.cancel();
         if (request) {
             // A question that arrives after Ctrl+C is left unanswered: the job stops within a slice.
-            if (!job.cancelled())
+            // A report, a failure above all, is still shown.
+            if (!job.cancelled() || !isQuestion(request->type()))
                 request->answer(asker.ask(request->type(), request->text()));
-            if (interrupted)
-                job.cancel();
             continue;
         }
         if (!finished)
@@ -205,6 +182,8 @@ int runTerminalJob(Job& job, TerminalAsker& asker) {
     activeHost.store(nullptr);
     job.setHost(nullptr);
     clearProgressLine();
+    if (const int signal = interrupts.signal())
+        throw Interrupted{signal};
     return job.result();
 }
 

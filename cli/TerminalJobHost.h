@@ -24,7 +24,8 @@ private:
 };
 
 // Runs a job on a worker thread, serving its questions with the asker; returns the job's result.
-// Status texts set through statusSink() are shown like progress.
+// Status texts set through postStatusText() are shown like progress. Throws Interrupted when a
+// signal cancelled the job (its failure, if any, was reported first).
 int runTerminalJob(Job& job, TerminalAsker& asker);
 
 // True when stderr is a terminal (progress is shown only then).

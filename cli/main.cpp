@@ -1,6 +1,7 @@
 // korvelctl: the recorder's operations from the command line.
 #include "AnalysisCommands.h"
 #include "DeviceCommands.h"
+#include "Interrupts.h"
 #include "MaintenanceCommands.h"
 #include "RecordingCommands.h"
 #include "Session.h"
@@ -14,6 +15,7 @@
 #include <iostream>
 
 int main(int argc, char** argv) {
+    korvel::cli::installInterruptHandlers();
     if (!std::setlocale(LC_ALL, "en_US.UTF-8"))
         std::setlocale(LC_ALL, "C.UTF-8");
     std::setlocale(LC_NUMERIC, "C");
@@ -34,6 +36,8 @@ int main(int argc, char** argv) {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         return app.exit(e);
+    } catch (const korvel::cli::Interrupted& e) {
+        return 128 + e.signal;
     } catch (const korvel::cli::CommandError& e) {
         std::cerr << e.message << '\n';
         return e.exitCode;

@@ -6,6 +6,7 @@
 #include "app/FileHandle.h"
 #include "app/Format.h"
 #include "app/Messages.h"
+#include "app/PendingFile.h"
 #include "platform/CodePage.h"
 
 namespace korvel {
@@ -83,16 +84,16 @@ std::string exportLine(const EventRow& row) {
 }
 
 void exportEventLog(const std::string& path, const std::vector<EventRecord>& shown) {
-    FileHandle file(path, FileHandle::Access::Write, FileHandle::Disposition::CreateAlways);
+    PendingFile file(path);
     for (size_t i = 0; i < shown.size(); ++i) {
         const std::string line = exportLine(eventRow(shown[i], static_cast<int>(i)));
         file.write(line.data(), line.size());
     }
+    file.commit();
 }
 
 void saveRawEventLog(const std::string& path, const DeviceLog& log) {
-    FileHandle file(path, FileHandle::Access::Write, FileHandle::Disposition::CreateAlways);
-    file.write(log.bytes(), log.length());
+    writeWholeFile(path, log.bytes(), log.length());
 }
 
 DeviceLog loadRawEventLog(const std::string& path) {

@@ -62,12 +62,12 @@ std::vector<EventRow> eventRows(const std::vector<EventRecord>& shown);
 // The export line of a row: "%d\t%s\t%s\t%s\r\n" with the number, the date (at most 126 characters),
 // the event and the details (at most 254 characters), in the ANSI code page, at most 511 bytes.
 std::string exportLine(const EventRow& row);
-// Writes the shown records to a new file (replacing one), one line each, no header, no byte-order
-// mark. Failures throw FileException; the lines written before stay.
+// Writes the shown records to a new file (replacing one once it is complete), one line each, no
+// header, no byte-order mark. Failures throw FileException and leave an older file as it was.
 void exportEventLog(const std::string& path, const std::vector<EventRecord>& shown);
 
-// The log's bytes as the recorder delivered them, written to a new file (replacing one) for analysis
-// elsewhere. Failures throw FileException.
+// The log's bytes as the recorder delivered them, written to a new file (replacing one once it is
+// complete) for analysis elsewhere. Failures throw FileException.
 void saveRawEventLog(const std::string& path, const DeviceLog& log);
 // A log saved by saveRawEventLog. A file larger than any log throws Exception "Invalid size of file".
 DeviceLog loadRawEventLog(const std::string& path);

@@ -15,6 +15,12 @@ inline constexpr int MSG_ICON_INFORMATION = 0x40;
 inline constexpr int MSG_BUTTONS_MASK = 0x0F;
 inline constexpr int MSG_ICON_MASK = 0xF0;
 
+// True for a style with Yes and No buttons: a question rather than a report.
+inline bool isQuestion(int type) {
+    const int buttons = type & MSG_BUTTONS_MASK;
+    return buttons == MSG_YES_NO || buttons == MSG_YES_NO_CANCEL;
+}
+
 // The button the user pressed.
 inline constexpr int ANSWER_OK = 1;
 inline constexpr int ANSWER_CANCEL = 2;

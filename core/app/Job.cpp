@@ -11,6 +11,35 @@
 
 namespace korvel {
 
+namespace {
+
+std::atomic<int> uninterruptibleBodies{0};
+static_assert(std::atomic<int>::is_always_lock_free, "read by signal handlers");
+
+// Counts the body of a job that cannot be cancelled while it runs.
+class UninterruptibleBody {
+public:
+    explicit UninterruptibleBody(bool counts) : counts_(counts) {
+        if (counts_)
+            uninterruptibleBodies.fetch_add(1);
+    }
+    ~UninterruptibleBody() {
+        if (counts_)
+            uninterruptibleBodies.fetch_sub(1);
+    }
+    UninterruptibleBody(const UninterruptibleBody&) = delete;
+    UninterruptibleBody& operator=(const UninterruptibleBody&) = delete;
+
+private:
+    const bool counts_;
+};
+
+} // namespace
+
+bool uninterruptibleJobRunning() noexcept {
+    return uninterruptibleBodies.load() > 0;
+}
+
 int Asker::askf(int type, const char* fmt, ...) {
     va_list args;
     va_start(args, fmt);
@@ -37,12 +66,13 @@ int Job::ask(int type, const std::string& text) {
     // Without a host nobody can answer: the dialog is gone, which is a cancellation.
     if (host_ == nullptr)
         throw CancelException{};
+    const bool answeredAfterCancel = !isQuestion(type) && host_->showsReportsAfterCancel();
     auto request = std::make_shared<MessageRequest>(type, text);
     host_->post(request);
     for (;;) {
         if (const auto answer = request->waitFor(ASK_SLICE))
             return *answer;
-        if (cancelled())
+        if (cancelled() && !answeredAfterCancel)
             throw CancelException{};
     }
 }
@@ -62,6 +92,7 @@ void Job::report(const std::string& text) {
 
 void Job::run() {
     try {
+        const UninterruptibleBody counted(cancelStyle() == CancelStyle::None);
         Execute();
     } catch (const Device::DeviceIOError&) {
         report(DEVICE_IO_ERROR);

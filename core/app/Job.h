@@ -56,6 +56,9 @@ public:
     }
     // The job body has ended, however it ended; result() is final from here on.
     virtual void finished() = 0;
+    // True when the host still shows reports (messages without a question) once the job was
+    // cancelled, as a terminal does; a dialog that has ended drops them.
+    virtual bool showsReportsAfterCancel() const { return false; }
 };
 
 // How the job's dialog reacts to Cancel, Esc or closing it.
@@ -64,6 +67,10 @@ enum class CancelStyle {
     Cooperative, // the dialog asks the worker to stop and stays open until it has
     None,        // the job cannot be cancelled
 };
+
+// True while the body of a job that cannot be cancelled runs (an upload): a signal must not end the
+// program then. Async-signal-safe.
+bool uninterruptibleJobRunning() noexcept;
 
 class Job : public Asker {
 public:
@@ -93,7 +100,8 @@ public:
     int result() const { return result_.load(); }
 
     // Worker side: puts a question to the user and waits for the answer in slices of 100 ms,
-    // throwing CancelException after a slice in which the job was cancelled.
+    // throwing CancelException after a slice in which the job was cancelled (a report to a host
+    // that shows reports after a cancel is waited for).
     int ask(int type, const std::string& text) override;
 
     static constexpr std::chrono::milliseconds ASK_SLICE{100};

@@ -2,9 +2,9 @@
 
 #include "app/Errors.h"
 #include "app/FileHandle.h"
+#include "app/PendingFile.h"
 #include "recordings/FileBlocks.h"
 #include "recordings/FolderListing.h"
-#include "recordings/PendingFile.h"
 #include "recordings/Sha1Hash.h"
 
 #include <cerrno>
@@ -112,6 +112,9 @@ void SignJob::signFile() {
         const uint64_t size = source.size();
         if (size == 0)
             return; // nothing to sign: no ".dsg"
+        // An older signature is overwritten from here on: whatever stops the job before the new
+        // one is in place leaves no signature rather than one that may not match.
+        removeExistingFile(signature);
         PendingFile output(signature);
         Sha1Hash hash;
         std::vector<uint8_t> block(FILE_BLOCK_SIZE);

@@ -1,6 +1,7 @@
 #include "recordings/SigningKey.h"
 
 #include "app/Errors.h"
+#include "app/PendingFile.h"
 #include "recordings/PublicKeyBlob.h"
 
 #include <algorithm>
@@ -124,33 +125,16 @@ EVP_PKEY* loadKey(const std::string& path) {
 
 // Writes a new key beside its final name and links it into place, so that the container never
 // holds half a key and a key made meanwhile by another instance is kept.
-void storeKey(EVP_PKEY* key, const std::string& container, const std::string& path) {
+void storeKey(EVP_PKEY* key, const std::string& path) {
     std::unique_ptr<BIO, BioFree> bio(BIO_new(BIO_s_mem()));
     if (!bio || PEM_write_bio_PrivateKey(bio.get(), key, nullptr, nullptr, 0, nullptr, nullptr) != 1)
         throw CryptException();
     char* pem = nullptr;
     const long size = BIO_get_mem_data(bio.get(), &pem);
-    std::string temporary = container + "/.signature.XXXXXX";
-    const Fd file(mkostemp(temporary.data(), O_CLOEXEC));
-    if (file.fd < 0)
-        throw FileException(FileException::Open, path);
-    bool written = fchmod(file.fd, 0600) == 0;
-    for (long done = 0; written && done < size;) {
-        const ssize_t n = write(file.fd, pem + done, static_cast<size_t>(size - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        written = n > 0;
-        done += n > 0 ? n : 0;
-    }
-    written = written && fsync(file.fd) == 0;
-    const int error = errno;
-    const bool linked = written && link(temporary.c_str(), path.c_str()) == 0;
-    const int linkError = errno;
-    unlink(temporary.c_str());
-    if (!written)
-        throw FileException(FileException::Write, path, error);
-    if (!linked && linkError != EEXIST)
-        throw FileException(FileException::Write, path, linkError);
+    PendingFile file(path, 0600);
+    file.write(pem, static_cast<size_t>(size));
+    file.sync();
+    file.commitUnlessExists();
 }
 
 } // namespace
@@ -178,6 +162,8 @@ bool SigningKey::Open(Asker& asker) {
         }
         checkContainer(container);
         const std::string path = container + "/" + KEY_FILE_NAME;
+        // A run killed while it stored a new key left a private key under a temporary name.
+        PendingFile::removeLeftovers(path);
         EVP_PKEY* key = loadKey(path);
         if (key == nullptr) {
             if (asker.ask(MSG_YES_NO | MSG_ICON_QUESTION, KEY_MISSING_QUESTION) != ANSWER_YES)
@@ -187,7 +173,7 @@ bool SigningKey::Open(Asker& asker) {
             if (made == nullptr)
                 throw CryptException();
             try {
-                storeKey(made, container, path);
+                storeKey(made, path);
             } catch (...) {
                 EVP_PKEY_free(made);
                 throw;
@@ -232,6 +218,11 @@ std::vector<uint8_t> SigningKey::ExportPublicKey() const {
         throw CryptException();
     }
     return exportPublicKeyBlob(key_);
+}
+
+void SigningKey::ExportPublicKeyFile(const std::string& path) const {
+    const std::vector<uint8_t> blob = ExportPublicKey();
+    writeWholeFile(path, blob.data(), blob.size());
 }
 
 } // namespace korvel

@@ -37,6 +37,9 @@ public:
     std::vector<uint8_t> SignHash(Sha1Hash& hash) const;
     // The ".key" content: the public key blob of the signature key. Throws CryptException.
     std::vector<uint8_t> ExportPublicKey() const;
+    // Writes the ".key" content to a file, replacing one only once it is complete. Throws
+    // CryptException or FileException.
+    void ExportPublicKeyFile(const std::string& path) const;
 
 private:
     evp_pkey_st* key_ = nullptr;

@@ -3,8 +3,8 @@
 #include "app/Bytes.h"
 #include "app/Errors.h"
 #include "app/FileHandle.h"
+#include "app/PendingFile.h"
 #include "recordings/FileBlocks.h"
-#include "recordings/PendingFile.h"
 #include "recordings/Sha1Hash.h"
 #include "recordings/SigningKey.h"
 
@@ -177,6 +177,9 @@ void UnrollJob::Execute() {
     if (signature) {
         const std::vector<uint8_t> bytes = key.SignHash(*hash);
         signature->write(bytes.data(), bytes.size());
+        // The older signature goes before the recording it signs is replaced: whatever stops the
+        // program between the two renames leaves a recording without a signature, never a wrong one.
+        removeExistingFile(signature->finalPath());
     }
     destination.commit();
     if (signature)

@@ -1,7 +1,12 @@
 #include "app/QuitOnSignal.h"
 
+#include "app/Job.h"
+#include "app/TemporaryFiles.h"
+
 #include <QCoreApplication>
 #include <QSocketNotifier>
+#include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
@@ -10,14 +15,26 @@ namespace korvel::gui {
 
 namespace {
 int signalPipe[2] = {-1, -1};
+std::atomic<bool> signalled{false};
 
-void onSignal(int) {
+// The first signal asks the event loops to end, so that jobs stop and clean up as on Cancel; a
+// second one (the program did not get there) ends it at once, removing its temporary files, unless
+// an upload runs: that one goes on to its end.
+void onSignal(int signal) {
+    if (signalled.exchange(true)) {
+        if (!uninterruptibleJobRunning())
+            exitForSignal(signal);
+        return;
+    }
+    const int savedErrno = errno;
     const char byte = 1;
     [[maybe_unused]] const ssize_t n = ::write(signalPipe[1], &byte, 1);
+    errno = savedErrno;
 }
 } // namespace
 
 QuitOnSignal::QuitOnSignal(QObject* parent) : QObject(parent) {
+    signalled.store(false);
     if (signalPipe[0] < 0 && ::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
         return;
     notifier_ = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, this);
@@ -25,7 +42,9 @@ QuitOnSignal::QuitOnSignal(QObject* parent) : QObject(parent) {
         char buffer[16];
         while (::read(signalPipe[0], buffer, sizeof buffer) > 0) {
         }
-        QCoreApplication::quit();
+        // Every event loop ends, a job dialog's too, even one that refuses to close: its job is
+        // then stopped (or, an upload, waited for) as the dialog goes.
+        QCoreApplication::exit(0);
     });
     struct sigaction action {};
     action.sa_handler = onSignal;

@@ -23,9 +23,15 @@ std::vector<std::string> splitLines(const std::string& text) {
 
 ToolResult runTool(const std::string& program, const std::vector<std::string>& args, const std::string& input,
                    int timeoutSeconds) {
+    RunningTool tool(program, args, input);
+    return tool.finish(timeoutSeconds);
+}
+
+RunningTool::RunningTool(const std::string& program, const std::vector<std::string>& args,
+                         const std::string& input) {
     int in[2], out[2], err[2];
     if (::pipe(in) || ::pipe(out) || ::pipe(err))
-        return {};
+        return;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, in[0], 0);
@@ -43,47 +49,84 @@ ToolResult runTool(const std::string& program, const std::vector<std::string>& a
     ::close(in[0]);
     ::close(out[1]);
     ::close(err[1]);
-    ToolResult result;
-    if (spawned != 0) {
-        ::close(in[1]);
-        ::close(out[0]);
-        ::close(err[0]);
-        return result;
+    out_ = out[0];
+    err_ = err[0];
+    if (spawned == 0) {
+        pid_ = pid;
+        if (!input.empty())
+            (void)!::write(in[1], input.data(), input.size());
     }
-    if (!input.empty())
-        (void)!::write(in[1], input.data(), input.size());
     ::close(in[1]);
+}
 
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
-    pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
-    std::string* sinks[2] = {&result.out, &result.err};
-    int open = 2;
-    while (open > 0 && std::chrono::steady_clock::now() < deadline) {
-        if (::poll(fds, 2, 100) <= 0)
+RunningTool::~RunningTool() {
+    if (pid_ > 0 && !reaped_) {
+        ::kill(pid_, SIGKILL);
+        reap(true);
+    }
+    for (int fd : {out_, err_})
+        if (fd >= 0)
+            ::close(fd);
+}
+
+void RunningTool::signal(int signal) const {
+    if (pid_ > 0 && !reaped_)
+        ::kill(pid_, signal);
+}
+
+bool RunningTool::collect(int timeoutMs) {
+    pollfd fds[2] = {{out_, POLLIN, 0}, {err_, POLLIN, 0}};
+    if (out_ < 0 && err_ < 0)
+        return false;
+    if (::poll(fds, 2, timeoutMs) <= 0)
+        return true;
+    int* owners[2] = {&out_, &err_};
+    std::string* sinks[2] = {&result_.out, &result_.err};
+    for (int i = 0; i < 2; ++i) {
+        if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP)))
             continue;
-        for (int i = 0; i < 2; ++i) {
-            if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP)))
-                continue;
-            char buffer[4096];
-            const ssize_t n = ::read(fds[i].fd, buffer, sizeof buffer);
-            if (n > 0) {
-                sinks[i]->append(buffer, static_cast<size_t>(n));
-            } else {
-                ::close(fds[i].fd);
-                fds[i].fd = -1;
-                --open;
-            }
+        char buffer[4096];
+        const ssize_t n = ::read(fds[i].fd, buffer, sizeof buffer);
+        if (n > 0) {
+            sinks[i]->append(buffer, static_cast<size_t>(n));
+        } else {
+            ::close(fds[i].fd);
+            *owners[i] = -1;
         }
     }
-    for (auto& f : fds)
-        if (f.fd >= 0) {
-            ::close(f.fd);
-            ::kill(pid, SIGKILL);
-        }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+    return out_ >= 0 || err_ >= 0;
+}
+
+bool RunningTool::waitForError(const std::string& text, int timeoutSeconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
+    while (result_.err.find(text) == std::string::npos && std::chrono::steady_clock::now() < deadline)
+        if (!collect(100))
+            break;
+    return result_.err.find(text) != std::string::npos;
+}
+
+void RunningTool::reap(bool wait) {
+    if (pid_ <= 0 || reaped_)
+        return;
+    if (::waitpid(pid_, &status_, wait ? 0 : WNOHANG) == pid_)
+        reaped_ = true;
+}
+
+bool RunningTool::running() {
+    collect(0);
+    reap(false);
+    return pid_ > 0 && !reaped_;
+}
+
+ToolResult RunningTool::finish(int timeoutSeconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
+    while (std::chrono::steady_clock::now() < deadline && collect(100)) {
+    }
+    if (out_ >= 0 || err_ >= 0)
+        signal(SIGKILL);
+    reap(true);
+    result_.exitCode = reaped_ && WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;
+    return result_;
 }
 
 } // namespace korvel::test

@@ -6,6 +6,7 @@
 #include "test_jobs_host.h"
 
 #include <gtest/gtest.h>
+#include <mutex>
 #include <openssl/sha.h>
 #include <thread>
 
@@ -18,14 +19,17 @@ namespace {
 // A job whose body is given by the test.
 class LambdaJob : public Job {
 public:
-    explicit LambdaJob(std::function<void(LambdaJob&)> body, int startingResult = 2)
-        : Job(startingResult), body_(std::move(body)) {}
+    explicit LambdaJob(std::function<void(LambdaJob&)> body, int startingResult = 2,
+                       CancelStyle style = CancelStyle::Default)
+        : Job(startingResult), body_(std::move(body)), style_(style) {}
     void Execute() override { body_(*this); }
     const char* title() const override { return "Test"; }
+    CancelStyle cancelStyle() const override { return style_; }
     void complete() { setResult(JOB_COMPLETE); }
 
 private:
     std::function<void(LambdaJob&)> body_;
+    CancelStyle style_;
 };
 
 std::string sha1Hex(const std::vector<uint8_t>& bytes) {
@@ -194,4 +198,65 @@ TEST(HashJob, CancelStopsAfterTheCurrentBlockAndFailuresAreReported) {
     EXPECT_EQ(runJob(missing, host), 0);
     ASSERT_EQ(host.shown().size(), 1u);
     EXPECT_EQ(host.shown()[0].text.rfind("Error at open (create) file " + (dir / "missing.wav"), 0), 0u);
+}
+
+TEST(JobAsk, AHostThatStaysOpenStillGetsTheReportsOfACancelledJob) {
+    // A terminal: it answers from its own thread, and only once the report is in.
+    class TerminalLikeHost : public JobHost {
+    public:
+        void post(std::shared_ptr<MessageRequest> request) override {
+            std::lock_guard lock(mutex);
+            requests.push_back(std::move(request));
+        }
+        void finished() override { ended = true; }
+        bool showsReportsAfterCancel() const override { return true; }
+        std::atomic<bool> ended{false};
+        std::mutex mutex;
+        std::vector<std::shared_ptr<MessageRequest>> requests;
+    } host;
+    bool questionCancelled = false;
+    LambdaJob job([&questionCancelled](LambdaJob& self) {
+        self.cancel(); // Ctrl+C while the job works
+        try {
+            self.ask(MSG_YES_NO | MSG_ICON_QUESTION, "Go on?");
+        } catch (const CancelException&) {
+            questionCancelled = true;
+        }
+        throw Exception("failed after the cancel");
+    });
+    job.setHost(&host);
+    std::thread worker([&job] { job.run(); });
+    for (;;) {
+        {
+            std::lock_guard lock(host.mutex);
+            if (host.requests.size() == 2)
+                break;
+        }
+        std::this_thread::sleep_for(1ms);
+    }
+    std::this_thread::sleep_for(2 * Job::ASK_SLICE);
+    EXPECT_FALSE(host.ended); // the report is still waited for
+    for (const auto& request : host.requests)
+        request->answer(ANSWER_OK);
+    worker.join();
+    EXPECT_TRUE(host.ended);
+    EXPECT_TRUE(questionCancelled);
+    EXPECT_EQ(host.requests[1]->text(), "failed after the cancel");
+    EXPECT_EQ(job.result(), 2);
+}
+
+TEST(JobFrame, OnlyTheBodyOfAJobThatCannotBeCancelledHoldsOffSignals) {
+    for (const CancelStyle style : {CancelStyle::Default, CancelStyle::Cooperative, CancelStyle::None}) {
+        bool heldOff = false;
+        ScriptedHost host;
+        LambdaJob job(
+            [&heldOff](LambdaJob&) {
+                heldOff = uninterruptibleJobRunning();
+                throw Exception("failed");
+            },
+            2, style);
+        runJob(job, host);
+        EXPECT_EQ(heldOff, style == CancelStyle::None) << static_cast<int>(style);
+        EXPECT_FALSE(uninterruptibleJobRunning()) << static_cast<int>(style); // also after a failure
+    }
 }

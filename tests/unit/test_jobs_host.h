@@ -26,8 +26,7 @@ class ScriptedHost : public JobHost {
 public:
     // Answers each request at once; by default Yes to questions and OK to reports.
     std::function<int(int type, const std::string& text)> answer = [](int type, const std::string&) {
-        const int buttons = type & MSG_BUTTONS_MASK;
-        return buttons == MSG_YES_NO || buttons == MSG_YES_NO_CANCEL ? ANSWER_YES : ANSWER_OK;
+        return isQuestion(type) ? ANSWER_YES : ANSWER_OK;
     };
     bool silent = false; // never answers
 

@@ -4,6 +4,7 @@
 #include "recordings/SigningKey.h"
 #include "recordings/UnrollJob.h"
 #include "test_sign_tools.h"
+#include "test_temporaries.h"
 #include "test_wav_files.h"
 
 #include <gtest/gtest.h>
@@ -352,4 +353,22 @@ TEST(SigningKeyStore, UnrollAndSignDeclinedLeavesNothingBehind) {
     EXPECT_EQ(shown[0].text, CONTAINER_MISSING_QUESTION);
     EXPECT_FALSE(std::filesystem::exists(dir / "a.wav"));
     EXPECT_FALSE(std::filesystem::exists(dir / "a.wav.dsg"));
+}
+
+TEST(SigningKeyStore, APrivateKeyLeftByAKilledKeyCreationIsRemovedWhenTheStoreIsOpened) {
+    KeyStoreHome home;
+    ScriptedAsker yes;
+    {
+        SigningKey made;
+        ASSERT_TRUE(made.Open(yes));
+    }
+    const std::filesystem::path container = keyContainerPath();
+    const std::string left = temporaryName("signature.pem", goneProcess());
+    const std::string stillWriting = temporaryName("signature.pem", getpid());
+    for (const std::string& name : {left, stillWriting})
+        writeBytes((container / name).string(), {'k', 'e', 'y'});
+    SigningKey key;
+    ASSERT_TRUE(key.Open(yes));
+    EXPECT_FALSE(std::filesystem::exists(container / left));
+    EXPECT_TRUE(std::filesystem::exists(container / stillWriting));
 }

@@ -168,3 +168,20 @@ TEST_F(SignJobTest, ReadFailureIsShownAndCancelLeavesNoPartialSignature) {
     EXPECT_TRUE(quiet.shown().empty());
     EXPECT_EQ(written(), Names{"2014"}); // the folder, but no ".dsg" of any kind
 }
+
+TEST_F(SignJobTest, ASignatureToBeOverwrittenIsGoneRatherThanLeftWhenTheJobStops) {
+    rows_.rows[0].selected = false;
+    rows_.rows[1].selected = true; // a.wav
+    rows_.rows[2].selected = false;
+    rows_.rows[3].selected = false;
+    writeBytes(out_ / "a.wav.dsg", {'o', 'l', 'd'});
+    SignJob job(*key_, out_.path().string(), rows_, source_.path().string());
+    ScriptedHost host;
+    host.answer = [&job](int, const std::string&) {
+        job.cancel(); // Yes, then Ctrl+C while the file is read
+        return ANSWER_YES;
+    };
+    EXPECT_EQ(runJob(job, host), 2);
+    EXPECT_EQ(host.shown().size(), 1u);
+    EXPECT_TRUE(written().empty()); // neither the older signature nor a temporary
+}

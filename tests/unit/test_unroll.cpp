@@ -1,4 +1,5 @@
 #include "app/Bytes.h"
+#include "recordings/SigningKey.h"
 #include "recordings/UnrollJob.h"
 #include "test_jobs_host.h"
 #include "test_wav_files.h"
@@ -29,6 +30,20 @@ std::vector<std::string> folderNames(const TempFolder& folder) {
         out.push_back(entry.path().filename().string());
     std::sort(out.begin(), out.end());
     return out;
+}
+
+// What the user's key makes of a file: its ".dsg" content.
+std::vector<uint8_t> signatureOf(const std::string& path) {
+    struct YesAsker : Asker {
+        int ask(int, const std::string&) override { return ANSWER_YES; }
+    } yes;
+    SigningKey key;
+    if (!key.Open(yes))
+        return {};
+    const auto bytes = readBytes(path);
+    Sha1Hash hash;
+    hash.update(bytes.data(), bytes.size());
+    return key.SignHash(hash);
 }
 
 struct UnrollRun {
@@ -172,6 +187,93 @@ TEST(Unroll, ExistingDestinationIsReplacedWhenComplete) {
     writeBytes(dir / "a.wav", std::vector<uint8_t>(50000, 9));
     EXPECT_EQ(unroll(dir / "a.rng", dir / "a.wav").result, 1);
     EXPECT_EQ(readBytes(dir / "a.wav"), expectedUnroll(ring, 4096, 7000));
+}
+
+TEST(Unroll, ASignedRecordingNeverStandsBesideAnOlderSignature) {
+    KeyStoreHome home;
+    TempFolder dir;
+    const auto ring = ringBytes(512, 1024 * 1024, 300000);
+    writeBytes(dir / "a.rng", ring);
+    const std::vector<uint8_t> oldRecording(1000, 0x11), oldSignature(256, 0x22);
+    const std::string recording = dir / "s.wav", signature = dir / "s.wav.dsg";
+    auto blockedBy = [](const std::string& path) { // a folder that no file can replace
+        std::filesystem::create_directory(path);
+        writeBytes(path + "/inside", {1});
+    };
+    enum class Left { Old, Gone, New, Folder };
+    struct Case {
+        const char* what;
+        std::function<void()> prepare;
+        bool cancel;
+        int result;
+        Left recordingLeft, signatureLeft;
+    };
+    const std::vector<Case> cases = {
+        {"complete",
+         [&] {
+             writeBytes(recording, oldRecording);
+             writeBytes(signature, oldSignature);
+         },
+         false, 1, Left::New, Left::New},
+        {"cancelled",
+         [&] {
+             writeBytes(recording, oldRecording);
+             writeBytes(signature, oldSignature);
+         },
+         true, 2, Left::Old, Left::Old},
+        // The older signature goes first, so a recording that cannot be put in place leaves none.
+        {"recording cannot be replaced",
+         [&] {
+             blockedBy(recording);
+             writeBytes(signature, oldSignature);
+         },
+         false, 2, Left::Folder, Left::Gone},
+        {"older signature cannot be removed",
+         [&] {
+             writeBytes(recording, oldRecording);
+             blockedBy(signature);
+         },
+         false, 2, Left::Old, Left::Folder},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(recording);
+        std::filesystem::remove_all(signature);
+        c.prepare();
+        ScriptedHost host;
+        UnrollJob job(dir / "a.rng", recording, true);
+        if (c.cancel)
+            job.cancel();
+        EXPECT_EQ(runJob(job, host), c.result) << c.what;
+        const auto shown = host.shown();
+        const auto failures = std::count_if(shown.begin(), shown.end(),
+                                            [](const Shown& m) { return m.type == MSG_ICON_EXCLAMATION; });
+        EXPECT_EQ(failures, c.result == 2 && !c.cancel ? 1 : 0) << c.what;
+        auto check = [&](const std::string& path, Left left, const std::vector<uint8_t>& old,
+                         const std::function<std::vector<uint8_t>()>& fresh) {
+            switch (left) {
+            case Left::Old:
+                EXPECT_EQ(readBytes(path), old) << c.what << ": " << path;
+                break;
+            case Left::Gone:
+                EXPECT_FALSE(std::filesystem::exists(path)) << c.what << ": " << path;
+                break;
+            case Left::New:
+                EXPECT_EQ(readBytes(path), fresh()) << c.what << ": " << path;
+                break;
+            case Left::Folder:
+                EXPECT_TRUE(std::filesystem::is_directory(path)) << c.what << ": " << path;
+                break;
+            }
+        };
+        check(recording, c.recordingLeft, oldRecording, [&] { return expectedUnroll(ring, 512, 300000); });
+        check(signature, c.signatureLeft, oldSignature, [&] { return signatureOf(recording); });
+        std::vector<std::string> expected = {"a.rng"};
+        if (std::filesystem::exists(recording))
+            expected.push_back("s.wav");
+        if (std::filesystem::exists(signature))
+            expected.push_back("s.wav.dsg");
+        EXPECT_EQ(folderNames(dir), expected) << c.what; // no temporaries
+    }
 }
 
 TEST(Unroll, SignaturePathIsCutTo254CharactersBeforeDsg) {
