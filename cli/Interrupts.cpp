@@ -26,9 +26,11 @@ std::atomic<int> mode{Idle};
 std::atomic<Job*> activeJob{nullptr};
 std::atomic<const char*> notice{nullptr};
 std::atomic<int> pending{0};
+std::atomic<bool> progressLine{false};
 bool stderrIsTerminal = false;
 
-static_assert(std::atomic<Job*>::is_always_lock_free && std::atomic<const char*>::is_always_lock_free);
+static_assert(std::atomic<Job*>::is_always_lock_free && std::atomic<const char*>::is_always_lock_free &&
+              std::atomic<bool>::is_always_lock_free);
 
 void writeAll(const char* text) {
     for (size_t left = std::strlen(text); left > 0;) {
@@ -42,10 +44,12 @@ void writeAll(const char* text) {
     }
 }
 
-// Says it on a line of its own, in place of a progress line.
+// Says it on a line of its own: in place of a progress line, or below the "^C" the terminal shows.
 void say(const char* text) {
-    if (stderrIsTerminal)
+    if (progressLine.exchange(false))
         writeAll("\r\033[K");
+    else if (stderrIsTerminal)
+        writeAll("\n");
     writeAll(text);
     writeAll("\n");
 }
@@ -115,6 +119,14 @@ int JobInterrupts::signal() const {
 
 int pendingInterrupt() {
     return pending.load();
+}
+
+bool progressLineShown() {
+    return progressLine.load();
+}
+
+void setProgressLineShown(bool shown) {
+    progressLine.store(shown);
 }
 
 std::thread startWorker(std::function<void()> body) {

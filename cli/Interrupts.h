@@ -36,6 +36,10 @@ public:
 // The signal that asked the running job to stop, or 0: a read of an answer that it interrupted ends.
 int pendingInterrupt();
 
+// Whether a progress line stands on the terminal now: the notice of a signal takes its place.
+bool progressLineShown();
+void setProgressLineShown(bool shown);
+
 // Starts a worker thread that never takes these signals, so that they reach the main thread and
 // interrupt its wait for an answer on the terminal.
 std::thread startWorker(std::function<void()> body);

@@ -20,8 +20,6 @@ namespace {
 constexpr auto PROGRESS_TICK = std::chrono::milliseconds(250);
 constexpr int BAR_WIDTH = 30;
 
-bool progressVisible = false;
-
 // Reads one line from stdin; false at the end of the input or when Ctrl+C cancelled the job.
 bool readAnswerLine(std::string& line) {
     line.clear();
@@ -107,7 +105,7 @@ void drawProgress(const Job& job, const std::string& status) {
     }
     std::fprintf(stderr, "\r\033[K%s", line.c_str());
     std::fflush(stderr);
-    progressVisible = true;
+    setProgressLineShown(true);
 }
 
 } // namespace
@@ -118,10 +116,10 @@ bool progressShown() {
 }
 
 void clearProgressLine() {
-    if (progressVisible) {
+    if (progressLineShown()) {
         std::fputs("\r\033[K", stderr);
         std::fflush(stderr);
-        progressVisible = false;
+        setProgressLineShown(false);
     }
 }
 
@@ -146,7 +144,8 @@ int TerminalAsker::ask(int type, const std::string& text) {
         std::cerr << text << (withCancel ? " [y]es/[n]o/[c]ancel: " : " [y]es/[n]o: ") << std::flush;
         std::string line;
         if (!readAnswerLine(line)) {
-            std::cerr << std::endl;
+            if (pendingInterrupt() == 0) // else the notice of the interrupt ended the line
+                std::cerr << std::endl;
             return withCancel ? ANSWER_CANCEL : ANSWER_NO;
         }
         const std::string answer = lowered(line);

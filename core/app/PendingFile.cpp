@@ -9,6 +9,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <random>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -63,10 +64,9 @@ std::string temporaryName(const std::string& stem, unsigned process, unsigned un
     return "." + stem + suffix;
 }
 
-bool parseHex(const std::string& text, size_t at, unsigned long& value) {
+bool parseHex(std::string_view text, unsigned long& value) {
     value = 0;
-    for (size_t i = at; i < at + HEX_DIGITS; ++i) {
-        const char c = text[i];
+    for (const char c : text) {
         const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
         if (digit < 0)
             return false;
@@ -75,21 +75,31 @@ bool parseHex(const std::string& text, size_t at, unsigned long& value) {
     return true;
 }
 
-// The process that wrote a temporary named entry for stem, if entry is one.
-bool leftoverProcess(const std::string& entry, const std::string& stem, pid_t& process) {
-    const std::string prefix = "." + stem + ".";
-    const size_t length = prefix.size() + HEX_DIGITS + 1 + HEX_DIGITS + sizeof SUFFIX - 1;
-    if (entry.size() != length || entry.compare(0, prefix.size(), prefix) != 0 ||
-        entry[prefix.size() + HEX_DIGITS] != '-' ||
-        entry.compare(length - (sizeof SUFFIX - 1), std::string::npos, SUFFIX) != 0)
-        return false;
-    unsigned long pid = 0, unique = 0;
-    if (!parseHex(entry, prefix.size(), pid) || !parseHex(entry, prefix.size() + HEX_DIGITS + 1, unique) ||
-        pid == 0 || pid > static_cast<unsigned long>(INT32_MAX))
-        return false;
-    process = static_cast<pid_t>(pid);
-    return true;
-}
+// The names of the temporaries for one final name: ".STEM.<process>-<unique>.part".
+class TemporaryPattern {
+public:
+    explicit TemporaryPattern(const std::string& stem) : prefix_("." + stem + ".") {}
+
+    // The process that wrote the temporary named name, if name is one. Allocates nothing: it is
+    // asked about every name of a folder.
+    bool match(std::string_view name, pid_t& process) const {
+        const std::string_view suffix(SUFFIX);
+        const size_t length = prefix_.size() + HEX_DIGITS + 1 + HEX_DIGITS + suffix.size();
+        if (name.size() != length || name.substr(0, prefix_.size()) != prefix_ ||
+            name[prefix_.size() + HEX_DIGITS] != '-' || name.substr(length - suffix.size()) != suffix)
+            return false;
+        unsigned long pid = 0, unique = 0;
+        if (!parseHex(name.substr(prefix_.size(), HEX_DIGITS), pid) ||
+            !parseHex(name.substr(prefix_.size() + HEX_DIGITS + 1, HEX_DIGITS), unique) || pid == 0 ||
+            pid > static_cast<unsigned long>(INT32_MAX))
+            return false;
+        process = static_cast<pid_t>(pid);
+        return true;
+    }
+
+private:
+    const std::string prefix_;
+};
 
 bool processIsGone(pid_t process) {
     return kill(process, 0) != 0 && errno == ESRCH;
@@ -103,16 +113,16 @@ void PendingFile::removeLeftovers(const std::string& finalPath) {
     DIR* folder = opendir(target.folder.empty() ? "." : target.folder.c_str());
     if (folder == nullptr)
         return; // creating the file reports what is wrong with the folder
+    const TemporaryPattern pattern(stem);
     const int folderFd = dirfd(folder);
     while (const dirent* entry = readdir(folder)) {
-        const std::string name = entry->d_name;
         pid_t process = 0;
-        if (!leftoverProcess(name, stem, process) || !processIsGone(process))
+        if (!pattern.match(entry->d_name, process) || !processIsGone(process))
             continue;
         struct stat st {};
-        if (fstatat(folderFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+        if (fstatat(folderFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
             st.st_uid == geteuid())
-            unlinkat(folderFd, name.c_str(), 0);
+            unlinkat(folderFd, entry->d_name, 0);
     }
     closedir(folder);
 }
