@@ -1,5 +1,7 @@
 #include "TerminalJobHost.h"
 
+#include "app/Messages.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -83,10 +85,12 @@ public:
         }
         wake_.notify_one();
     }
+    void recorderBusy(bool busy) override { recorderBusy_.report(busy); }
     void status(const std::string& text) {
         std::lock_guard lock(mutex_);
         status_ = text;
     }
+    BusyLine& busyLine() { return recorderBusy_; }
 
     // Waits up to one tick; the next request, if any, and whether the job has finished.
     std::shared_ptr<MessageRequest> next(bool& finished, std::string& status) {
@@ -107,6 +111,7 @@ private:
     std::deque<std::shared_ptr<MessageRequest>> requests_;
     std::string status_;
     bool finished_ = false;
+    BusyLine recorderBusy_;
 };
 
 std::atomic<TerminalHost*> activeHost{nullptr};
@@ -125,9 +130,7 @@ void drawProgress(const Job& job, const std::string& status) {
     } else {
         return;
     }
-    std::fprintf(stderr, "\r\033[K%s", line.c_str());
-    std::fflush(stderr);
-    progressVisible = true;
+    showProgressLine(line);
 }
 
 } // namespace
@@ -135,6 +138,14 @@ void drawProgress(const Job& job, const std::string& status) {
 bool progressShown() {
     static const bool terminal = isatty(STDERR_FILENO) != 0;
     return terminal;
+}
+
+void showProgressLine(const std::string& line) {
+    if (!progressShown())
+        return;
+    std::fprintf(stderr, "\r\033[K%s", line.c_str());
+    std::fflush(stderr);
+    progressVisible = true;
 }
 
 void clearProgressLine() {
@@ -148,6 +159,13 @@ void clearProgressLine() {
 void postStatusText(const std::string& text) {
     if (TerminalHost* host = activeHost.load())
         host->status(text);
+}
+
+void BusyLine::showIfDue() {
+    if (!pending_.exchange(false))
+        return;
+    clearProgressLine();
+    std::cerr << RECORDER_BUSY << std::endl;
 }
 
 int TerminalAsker::ask(int type, const std::string& text) {
@@ -198,6 +216,7 @@ int runTerminalJob(Job& job, TerminalAsker& asker) {
                 job.cancel();
             continue;
         }
+        host.busyLine().showIfDue();
         if (!finished)
             drawProgress(job, status);
     }
