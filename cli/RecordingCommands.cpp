@@ -145,8 +145,7 @@ fs::path pathInVolume(const fs::path& root, const std::string& text) {
 
 // Whether ancestor is path itself or one of the folders above it.
 bool isWithin(const fs::path& path, const fs::path& ancestor) {
-    auto [stop, rest] = std::mismatch(ancestor.begin(), ancestor.end(), path.begin(), path.end());
-    return stop == ancestor.end();
+    return std::mismatch(ancestor.begin(), ancestor.end(), path.begin(), path.end()).first == ancestor.end();
 }
 
 // The paths without repeats and without those that lie inside another given folder, which goes with

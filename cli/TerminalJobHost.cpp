@@ -85,12 +85,12 @@ public:
         }
         wake_.notify_one();
     }
-    void recorderBusy(bool busy) override { recorderBusy_.report(busy); }
+    void recorderBusy(bool busy) override { busyLine_.report(busy); }
     void status(const std::string& text) {
         std::lock_guard lock(mutex_);
         status_ = text;
     }
-    BusyLine& busyLine() { return recorderBusy_; }
+    BusyLine& busyLine() { return busyLine_; }
 
     // Waits up to one tick; the next request, if any, and whether the job has finished.
     std::shared_ptr<MessageRequest> next(bool& finished, std::string& status) {
@@ -111,7 +111,7 @@ private:
     std::deque<std::shared_ptr<MessageRequest>> requests_;
     std::string status_;
     bool finished_ = false;
-    BusyLine recorderBusy_;
+    BusyLine busyLine_;
 };
 
 std::atomic<TerminalHost*> activeHost{nullptr};
