@@ -1,6 +1,7 @@
 // korvelctl time: the recorder's clock, set by hand, from the PC, or from the time service.
 #include "DateTimeArgs.h"
 #include "SettingsCommands.h"
+#include "SettingsSession.h"
 
 #include "device/DeviceClock.h"
 #include "device/TimeSync.h"
@@ -17,8 +18,7 @@ void printLabel(const Device& device, const std::string& pending = {}) {
 }
 
 void runShow(const GlobalOptions& options) {
-    auto device = connectRecorder(options);
-    device->GetTime();
+    auto device = connectWithClock(options);
     printLabel(*device);
 }
 
@@ -34,8 +34,13 @@ void runSyncService(const GlobalOptions& options) {
     if (!(device->capabilities() & CAP_TIME_SERVICE))
         throw CommandError{
             "This recorder does not take its time from the time service; use time set or time sync-pc"};
+    // The label shows the recorder's time, whatever the service answers.
+    device->GetTime();
     TimeSync sync;
     sync.adjust(*device);
+    // No request without the recorder's clock to send.
+    if (sync.pendingMessage().empty())
+        throw Device::DeviceIOError{};
     if (sync.pendingMessage() == SYNC_IN_PROGRESS)
         std::cerr << sync.label(*device) << '\n';
     while (sync.pendingMessage() == SYNC_IN_PROGRESS && !sync.poll(*device))

@@ -33,30 +33,37 @@ public:
         return ANSWER_OK;
     }
     int runJob(Job& job) override { return runTerminalJob(job, asker_); }
-    void runWaiting(const char* title, const std::function<void()>& body) override {
+    void runWaiting(const char* title, const std::function<void(BusyWaitWatcher&)>& body) override {
         std::mutex mutex;
         std::condition_variable done;
         bool ended = false;
+        WaitWatcher watcher;
         std::thread worker = startWorker([&] {
-            body();
+            body(watcher);
             std::lock_guard lock(mutex);
             ended = true;
             done.notify_all();
         });
         {
             std::unique_lock lock(mutex);
-            for (int tick = 0; !done.wait_for(lock, SPINNER_TICK, [&] { return ended; }); ++tick)
-                if (progressShown())
-                    std::cerr << "\r\033[K" << title << ": "
-                              << "|/-\\"[tick % 4] << std::flush;
+            for (int tick = 0; !done.wait_for(lock, SPINNER_TICK, [&] { return ended; }); ++tick) {
+                watcher.line.showIfDue();
+                showProgressLine(std::string(title) + ": " + "|/-\\"[tick % 4]);
+            }
         }
         worker.join();
-        if (progressShown())
-            std::cerr << "\r\033[K" << std::flush;
+        clearProgressLine();
     }
     void postDeviceEvent(DeviceEvent) override {}
 
 private:
+    // The wait has no Cancel: only its busy line.
+    struct WaitWatcher final : BusyWaitWatcher {
+        BusyLine line;
+        void recorderBusy(bool busy) override { line.report(busy); }
+        void checkCancelled() const override {}
+    };
+
     TerminalAsker asker_;
 };
 

@@ -31,7 +31,7 @@ void runSave(const GlobalOptions& options, const std::string& text) {
 
 void runLoad(const GlobalOptions& options, const std::string& text) {
     const ProfileSlot slot = slotOf(text, ProfileMode::Load);
-    auto device = connectRecorder(options);
+    auto device = connectWithClock(options);
     RecorderSettings settings(*device);
     loadProfile(settings, slot);
     printRows(settings);

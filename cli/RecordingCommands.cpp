@@ -142,6 +142,39 @@ fs::path pathInVolume(const fs::path& root, const std::string& text) {
     return cleaned;
 }
 
+// Whether ancestor is path itself or one of the folders above it.
+bool isWithin(const fs::path& path, const fs::path& ancestor) {
+    return std::mismatch(ancestor.begin(), ancestor.end(), path.begin(), path.end()).first == ancestor.end();
+}
+
+// The paths without repeats and without those that lie inside another given folder, which goes with
+// everything in it; in the order given.
+std::vector<fs::path> outermostPaths(const std::vector<fs::path>& paths) {
+    std::vector<fs::path> kept;
+    for (const fs::path& path : paths) {
+        const bool insideAnother = std::any_of(paths.begin(), paths.end(), [&](const fs::path& other) {
+            return other != path && isWithin(path, other);
+        });
+        const bool repeated = std::find(kept.begin(), kept.end(), path) != kept.end();
+        if (!insideAnother && !repeated)
+            kept.push_back(path);
+    }
+    return kept;
+}
+
+// Lets the recorder present its volume afresh when the command ends, however the deletion ended:
+// the PC's picture of the volume is stale once files went through the link.
+class RemountAtEnd {
+public:
+    explicit RemountAtEnd(Device& device) : device_(device) {}
+    ~RemountAtEnd() { device_.Remount(); }
+    RemountAtEnd(const RemountAtEnd&) = delete;
+    RemountAtEnd& operator=(const RemountAtEnd&) = delete;
+
+private:
+    Device& device_;
+};
+
 void runDelete(const GlobalOptions& options, const std::vector<std::string>& texts,
                const AnswerOptions& answers) {
     auto device = connectRecorder(options);
@@ -155,10 +188,15 @@ void runDelete(const GlobalOptions& options, const std::vector<std::string>& tex
     std::vector<fs::path> paths;
     for (const std::string& text : texts)
         paths.push_back(pathInVolume(root, text));
+    paths = outermostPaths(paths);
+    // A name the recorder would read differently is refused before the question.
+    for (const fs::path& path : paths)
+        checkRecorderName(pathOnVolume(root.string(), path.string()));
 
     TerminalAsker asker(answers.preset());
     if (asker.ask(MSG_YES_NO_CANCEL | MSG_ICON_QUESTION, DELETE_QUESTION) != ANSWER_YES)
         throw CLI::RuntimeError(1);
+    const RemountAtEnd remount(*device);
     const DeletionLinkScope linkScope(*device);
     for (auto& [folder, rows] : groupByFolder(paths)) {
         rows.onStatus = postStatusText;

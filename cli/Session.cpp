@@ -1,8 +1,20 @@
 #include "Session.h"
 
+#include "app/Format.h"
 #include "app/Messages.h"
 
 namespace korvel::cli {
+
+namespace {
+
+// Why Open found no recorder, as the user is told.
+CommandError noRecorderError(const Device& device) {
+    if (!device.portsInUse().empty())
+        return CommandError{format(PORT_IN_USE, device.portsInUse().front().c_str())};
+    return CommandError{NO_RECORDER_FOUND};
+}
+
+} // namespace
 
 DeviceConfig deviceConfig(const GlobalOptions& options) {
     return DeviceConfig::fromEnvironment(options.ports, options.mediaRoots);
@@ -11,7 +23,7 @@ DeviceConfig deviceConfig(const GlobalOptions& options) {
 std::unique_ptr<Device> findRecorder(const GlobalOptions& options) {
     auto device = std::make_unique<Device>(deviceConfig(options));
     if (!device->Open())
-        throw CommandError{NO_RECORDER_FOUND};
+        throw noRecorderError(*device);
     return device;
 }
 

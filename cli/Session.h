@@ -24,7 +24,8 @@ struct CommandError {
 
 DeviceConfig deviceConfig(const GlobalOptions& options);
 
-// Finds the recorder and opens its link, nothing more. Throws CommandError ("No recorder found").
+// Finds the recorder and opens its link, nothing more. Throws CommandError ("No recorder found", or
+// the port that another program holds).
 std::unique_ptr<Device> findRecorder(const GlobalOptions& options);
 
 // Finds the recorder, passes the PIN check (the empty PIN first, then --pin) and reads the

@@ -6,9 +6,16 @@
 
 namespace korvel::cli {
 
+std::unique_ptr<Device> connectWithClock(const GlobalOptions& options) {
+    auto device = connectRecorder(options);
+    // The timers and their checks count from the recorder's clock, not the PC's.
+    device->GetTime();
+    return device;
+}
+
 SettingsSession openSettings(const GlobalOptions& options) {
     SettingsSession session;
-    session.device = connectRecorder(options);
+    session.device = connectWithClock(options);
     session.settings = std::make_unique<RecorderSettings>(*session.device);
     session.settings->readAllSettings();
     return session;

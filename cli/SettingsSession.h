@@ -17,7 +17,10 @@ struct SettingsSession {
     std::unique_ptr<RecorderSettings> settings;
 };
 
-// Connects and reads every setting.
+// Connects and reads the recorder's clock, as the Settings page does on connection before anything
+// else.
+std::unique_ptr<Device> connectWithClock(const GlobalOptions& options);
+// Connects, reads the recorder's clock and then every setting.
 SettingsSession openSettings(const GlobalOptions& options);
 
 // "name<TAB>value" for one row.

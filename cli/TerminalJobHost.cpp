@@ -1,6 +1,7 @@
 #include "TerminalJobHost.h"
 
 #include "Interrupts.h"
+#include "app/Messages.h"
 
 #include <algorithm>
 #include <atomic>
@@ -61,10 +62,12 @@ public:
         wake_.notify_one();
     }
     bool showsReportsAfterCancel() const override { return true; }
+    void recorderBusy(bool busy) override { busyLine_.report(busy); }
     void status(const std::string& text) {
         std::lock_guard lock(mutex_);
         status_ = text;
     }
+    BusyLine& busyLine() { return busyLine_; }
 
     // Waits up to one tick; the next request, if any, and whether the job has finished.
     std::shared_ptr<MessageRequest> next(bool& finished, std::string& status) {
@@ -85,6 +88,7 @@ private:
     std::deque<std::shared_ptr<MessageRequest>> requests_;
     std::string status_;
     bool finished_ = false;
+    BusyLine busyLine_;
 };
 
 std::atomic<TerminalHost*> activeHost{nullptr};
@@ -103,9 +107,7 @@ void drawProgress(const Job& job, const std::string& status) {
     } else {
         return;
     }
-    std::fprintf(stderr, "\r\033[K%s", line.c_str());
-    std::fflush(stderr);
-    setProgressLineShown(true);
+    showProgressLine(line);
 }
 
 } // namespace
@@ -113,6 +115,14 @@ void drawProgress(const Job& job, const std::string& status) {
 bool progressShown() {
     static const bool terminal = isatty(STDERR_FILENO) != 0;
     return terminal;
+}
+
+void showProgressLine(const std::string& line) {
+    if (!progressShown())
+        return;
+    std::fprintf(stderr, "\r\033[K%s", line.c_str());
+    std::fflush(stderr);
+    setProgressLineShown(true);
 }
 
 void clearProgressLine() {
@@ -126,6 +136,13 @@ void clearProgressLine() {
 void postStatusText(const std::string& text) {
     if (TerminalHost* host = activeHost.load())
         host->status(text);
+}
+
+void BusyLine::showIfDue() {
+    if (!pending_.exchange(false))
+        return;
+    clearProgressLine();
+    std::cerr << RECORDER_BUSY << std::endl;
 }
 
 int TerminalAsker::ask(int type, const std::string& text) {
@@ -174,6 +191,7 @@ int runTerminalJob(Job& job, TerminalAsker& asker) {
                 request->answer(asker.ask(request->type(), request->text()));
             continue;
         }
+        host.busyLine().showIfDue();
         if (!finished)
             drawProgress(job, status);
     }

@@ -77,6 +77,11 @@ int Job::ask(int type, const std::string& text) {
     }
 }
 
+void Job::recorderBusy(bool busy) {
+    if (host_ != nullptr)
+        host_->recorderBusy(busy);
+}
+
 void Job::throwIfCancelled() const {
     if (cancelled())
         throw CancelException{};

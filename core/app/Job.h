@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/Ask.h"
+#include "app/BusyWait.h"
 
 #include <atomic>
 #include <chrono>
@@ -54,6 +55,9 @@ public:
         (void)source;
         (void)destination;
     }
+    // The recorder has kept the job waiting for a while (true: the user is told it is busy), or that
+    // wait has ended (false).
+    virtual void recorderBusy(bool busy) { (void)busy; }
     // The job body has ended, however it ended; result() is final from here on.
     virtual void finished() = 0;
     // True when the host still shows reports (messages without a question) once the job was
@@ -72,7 +76,7 @@ enum class CancelStyle {
 // program then. Async-signal-safe.
 bool uninterruptibleJobRunning() noexcept;
 
-class Job : public Asker {
+class Job : public Asker, public BusyWaitWatcher {
 public:
     explicit Job(int startingResult) : result_(startingResult) {}
     ~Job() override = default;
@@ -105,6 +109,14 @@ public:
     int ask(int type, const std::string& text) override;
 
     static constexpr std::chrono::milliseconds ASK_SLICE{100};
+
+    // Worker side, while the job waits for the recorder: the host hears of a long busy wait, and a
+    // cancelled job stops waiting with CancelException (a job that cannot be cancelled waits on).
+    void recorderBusy(bool busy) override;
+    void checkCancelled() const override {
+        if (cancelStyle() != CancelStyle::None)
+            throwIfCancelled();
+    }
 
 protected:
     void setResult(int result) { result_.store(result); }

@@ -97,7 +97,8 @@ void Device::Exchange(uint8_t opcode, const void* payload, uint32_t length, void
     ReadReply(reply, replyLength);
 }
 
-void Device::WaitReady() {
+void Device::WaitReady(BusyWaitWatcher* watcher) {
+    BusyNotice notice(watcher, std::chrono::milliseconds(config_.busyNoticeMs));
     for (int busyRounds = 0;; ++busyRounds) {
         uint8_t status[2];
         Query(OP_STATUS, status, sizeof status);
@@ -105,7 +106,9 @@ void Device::WaitReady() {
             return;
         if (status[0] != 1 || busyRounds >= config_.waitReadyMaxBusyRounds)
             throw DeviceIOError{};
+        notice.busyAnswer();
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        notice.checkCancelled();
     }
 }
 

@@ -1,6 +1,7 @@
 // The one object that owns the serial link to the recorder and what is known of it.
 #pragma once
 
+#include "app/BusyWait.h"
 #include "platform/SerialPort.h"
 #include "platform/SystemRoots.h"
 
@@ -54,7 +55,7 @@ struct DeviceConfig {
     std::vector<std::string> namedPorts; // tried first (--port, KORVEL_PORTS)
     std::vector<std::string>
         mediaRoots; // folders whose sub-folders are volumes (--media-root, KORVEL_MEDIA_ROOTS)
-    std::function<std::unique_ptr<SerialPort>(const std::string&)> openPort = openPosixSerialPort;
+    std::function<PortOpening(const std::string&)> openPort = openPosixSerialPort;
     // Timing of the volume wait after a remount; shorter in tests.
     int remountPollMs = 20;
     int remountLimitMs = 5000;
@@ -62,6 +63,8 @@ struct DeviceConfig {
     // A recorder that answers busy for more than this many status rounds in a row (10 ms apart,
     // so at least two minutes) is taken for a failed one: WaitReady throws DeviceIOError.
     int waitReadyMaxBusyRounds = 12000;
+    // How long the recorder may answer busy before the person waiting is told so.
+    int busyNoticeMs = 3000;
 
     // The system roots plus KORVEL_PORTS and KORVEL_MEDIA_ROOTS, with the given ones in front.
     static DeviceConfig fromEnvironment(const std::vector<std::string>& ports = {},
@@ -90,10 +93,13 @@ public:
     void Command(uint8_t opcode, const void* payload, uint32_t length);
     void Query(uint8_t opcode, void* reply, uint32_t replyLength);
     void Exchange(uint8_t opcode, const void* payload, uint32_t length, void* reply, uint32_t replyLength);
-    void WaitReady();
+    // Polls the status until the recorder is ready. A watcher hears when the recorder has been busy
+    // for busyNoticeMs and may stop the wait between polls.
+    void WaitReady(BusyWaitWatcher* watcher = nullptr);
     void SetTimeouts(int milliseconds);
 
-    // Discovery, identity and the storage volume.
+    // Discovery, identity and the storage volume. Open passes over the ports another program holds;
+    // portsInUse() names them afterwards.
     bool Open();
     bool CheckIdentity();
     void Close();
@@ -106,6 +112,7 @@ public:
     void ReadMemoryState();
     BatteryState ReadBattery();
     uint8_t ReadStatus();
+    // Refuses a name that checkRecorderName refuses before anything is sent.
     void DeleteFile(const std::string& relativePath);
     void SendDisconnectNotice();
 
@@ -133,6 +140,7 @@ public:
     int64_t clockOffset() const { return clockOffset_; }
     void setClockOffset(int64_t offset) { clockOffset_ = offset; }
     const std::string& portPath() const { return portPath_; }
+    const std::vector<std::string>& portsInUse() const { return portsInUse_; }
     const DeviceConfig& config() const { return config_; }
 
     // For tests: takes an already open port as the accepted link.
@@ -147,6 +155,7 @@ private:
     DeviceIdentity identity_{};
     std::unique_ptr<SerialPort> port_;
     std::string portPath_;
+    std::vector<std::string> portsInUse_;
     bool driveKnown_ = false;
     MemoryState memory_;
     std::string driveRoot_;
@@ -163,5 +172,14 @@ uint32_t parsePinText(const std::string& text);
 
 // The 0x4C payload: the path in the ANSI code page, '\' turned into '/', and a terminating zero.
 std::vector<uint8_t> deletePayload(const std::string& relativePath);
+
+// Refused names of files on the recorder's volume (format: the path relative to the volume root).
+inline constexpr char NAME_NOT_FOR_RECORDER[] =
+    "The name %s cannot be passed to the recorder unchanged, so it is not deleted";
+
+// Throws Exception (NAME_NOT_FOR_RECORDER) when the recorder would be given another name than this:
+// a character its code page lacks turns into '?', and a '\' into a folder separator, which names a
+// different file.
+void checkRecorderName(const std::string& relativePath);
 
 } // namespace korvel

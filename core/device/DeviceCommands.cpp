@@ -2,6 +2,7 @@
 #include "device/Device.h"
 
 #include "app/Bytes.h"
+#include "app/Errors.h"
 #include "app/HexDigit.h"
 #include "platform/CodePage.h"
 
@@ -57,6 +58,13 @@ std::vector<uint8_t> deletePayload(const std::string& relativePath) {
     return payload;
 }
 
+void checkRecorderName(const std::string& relativePath) {
+    const auto payload = deletePayload(relativePath);
+    const std::string_view sent(reinterpret_cast<const char*>(payload.data()), payload.size() - 1);
+    if (fromAnsi(sent) != relativePath)
+        throw formatException(NAME_NOT_FOR_RECORDER, relativePath.c_str());
+}
+
 bool Device::CheckPin(const std::string& pinText) {
     uint8_t request[4];
     putLe32(request, parsePinText(pinText));
@@ -98,6 +106,7 @@ uint8_t Device::ReadStatus() {
 }
 
 void Device::DeleteFile(const std::string& relativePath) {
+    checkRecorderName(relativePath);
     const auto payload = deletePayload(relativePath);
     Command(OP_DELETE_FILE, payload.data(), static_cast<uint32_t>(payload.size()));
 }

@@ -52,8 +52,11 @@ std::string Device::model() const {
 }
 
 bool Device::Open() {
+    portsInUse_.clear();
     for (const auto& candidate : listCandidatePorts(config_.roots, config_.namedPorts)) {
-        auto port = config_.openPort(candidate.path);
+        auto [port, inUse] = config_.openPort(candidate.path);
+        if (inUse)
+            portsInUse_.push_back(candidate.path);
         if (!port)
             continue;
         port->setTimeouts(PortTimeouts::uniform(PROBE_TIMEOUT_MS));

@@ -12,13 +12,15 @@ constexpr uint8_t STATUS_READY = 0;
 constexpr uint8_t STATUS_FAILED = 0xFF;
 } // namespace
 
-void FastFormat::run() {
+void FastFormat::run(BusyWaitWatcher* watcher) {
     try {
+        BusyNotice notice(watcher, std::chrono::milliseconds(device_.config().busyNoticeMs));
         const uint8_t kind = FORMAT_FAST;
         device_.Command(OP_FORMAT, &kind, 1);
         int silent = 0;
         for (int poll = 0; poll < maxPolls; ++poll) {
             std::this_thread::sleep_for(pollInterval);
+            notice.checkCancelled();
             uint8_t status[2];
             try {
                 device_.Query(OP_STATUS, status, sizeof status);
@@ -34,6 +36,7 @@ void FastFormat::run() {
             }
             if (status[0] == STATUS_FAILED)
                 return;
+            notice.busyAnswer();
         }
     } catch (...) {
         // Any other failure ends the format without success; the flow reports it.
@@ -60,7 +63,7 @@ bool FormatMemory(Device& device, MaintenanceHost& host, bool fast) {
     }
     LinkBusyScope busy;
     FastFormat format(device);
-    host.runWaiting(FAST_FORMAT_TITLE, [&format] { format.run(); });
+    host.runWaiting(FAST_FORMAT_TITLE, [&format](BusyWaitWatcher& watcher) { format.run(&watcher); });
     host.ask(MSG_OK, format.succeeded() ? FORMAT_COMPLETE : DEVICE_IO_ERROR);
     host.postDeviceEvent(STORAGE_LOST);
     host.postDeviceEvent(STORAGE_ATTACHED);

@@ -29,8 +29,9 @@ class FastFormat {
 public:
     explicit FastFormat(Device& device) : device_(device) {}
 
-    // The thread body; never throws.
-    void run();
+    // The thread body; never throws. The watcher hears when the recorder has been busy for the
+    // link's busy notice time, and may stop the wait between polls (a failure then).
+    void run(BusyWaitWatcher* watcher = nullptr);
     bool succeeded() const { return success_.load(); }
 
     std::chrono::milliseconds pollInterval{500};

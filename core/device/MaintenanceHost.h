@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/Ask.h"
+#include "app/BusyWait.h"
 #include "app/Job.h"
 #include "device/DeviceEvents.h"
 
@@ -16,7 +17,8 @@ public:
     // worker has ended, with the job's result.
     virtual int runJob(Job& job) = 0;
     // Shows the wait dialog named title while body runs on a thread of its own; returns when it ended.
-    virtual void runWaiting(const char* title, const std::function<void()>& body) = 0;
+    // The body reports a long busy wait to the watcher the host gives it.
+    virtual void runWaiting(const char* title, const std::function<void(BusyWaitWatcher&)>& body) = 0;
     // Hands a device event to the pages, queued like a posted message.
     virtual void postDeviceEvent(DeviceEvent event) = 0;
 };

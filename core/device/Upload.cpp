@@ -47,7 +47,7 @@ void UploadJob::Execute() {
         device_.SendHeader(opcode_, PacketBlock::SIZE);
         device_.WritePayload(block.bytes(), PacketBlock::SIZE);
         device_.ReadReplyHeader(opcode_, 0);
-        device_.WaitReady();
+        device_.WaitReady(this);
     };
 
     PacketBlock block;

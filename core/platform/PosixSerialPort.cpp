@@ -5,6 +5,7 @@
 #include <chrono>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -103,14 +104,25 @@ private:
 
 } // namespace
 
-std::unique_ptr<SerialPort> openPosixSerialPort(const std::string& path) {
+PortOpening openPosixSerialPort(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        return nullptr;
-    termios tio{};
-    if (!::isatty(fd) || ::ioctl(fd, TIOCEXCL) != 0 || ::tcgetattr(fd, &tio) != 0) {
+        return {nullptr, errno == EBUSY}; // the terminal's exclusive mode, set by another program
+    if (!::isatty(fd)) {
         ::close(fd);
-        return nullptr;
+        return {};
+    }
+    // The lock comes before anything that changes the line: a port in use keeps its settings and the
+    // bytes on their way to the program that holds it.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const bool inUse = errno == EWOULDBLOCK;
+        ::close(fd);
+        return {nullptr, inUse};
+    }
+    termios tio{};
+    if (::ioctl(fd, TIOCEXCL) != 0 || ::tcgetattr(fd, &tio) != 0) {
+        ::close(fd);
+        return {};
     }
     ::cfmakeraw(&tio);
     tio.c_cflag |= CLOCAL | CREAD;
@@ -119,11 +131,11 @@ std::unique_ptr<SerialPort> openPosixSerialPort(const std::string& path) {
     if (::tcsetattr(fd, TCSANOW, &tio) != 0) {
         ::ioctl(fd, TIOCNXCL);
         ::close(fd);
-        return nullptr;
+        return {};
     }
     // Whatever an earlier user of the port left unread is not an answer to us.
     ::tcflush(fd, TCIOFLUSH);
-    return std::make_unique<PosixSerialPort>(fd);
+    return {std::make_unique<PosixSerialPort>(fd)};
 }
 
 } // namespace korvel

@@ -34,7 +34,15 @@ public:
     virtual void setTimeouts(const PortTimeouts& timeouts) = 0;
 };
 
-// Opens a terminal device exclusively in raw mode; nullptr when it cannot be opened.
-std::unique_ptr<SerialPort> openPosixSerialPort(const std::string& path);
+// What opening a port gave: the port, or nothing, and then whether another program holds it.
+struct PortOpening {
+    std::unique_ptr<SerialPort> port;
+    bool inUse = false;
+};
+
+// Opens a terminal device exclusively in raw mode. Exclusive for every program, root included: the
+// port carries an advisory lock (flock) besides the terminal's exclusive mode, which does not bind
+// root. A port another program holds is left untouched and reported in use.
+PortOpening openPosixSerialPort(const std::string& path);
 
 } // namespace korvel

@@ -11,6 +11,7 @@ DeletionJob::DeletionJob(Device& device, RecordingsList& list, std::string volum
       path_(std::move(listedFolder)) {}
 
 void DeletionJob::Execute() {
+    checkNames();
     for (int row; (row = list_.nextSelected(0)) >= 0;) {
         throwIfCancelled();
         const RecordingEntry entry = list_.entry(row);
@@ -23,6 +24,29 @@ void DeletionJob::Execute() {
         path_.resize(formerLength);
     }
     setResult(JOB_COMPLETE);
+}
+
+void DeletionJob::checkNames() const {
+    for (int row = list_.nextSelected(0); row >= 0; row = list_.nextSelected(row + 1)) {
+        const RecordingEntry entry = list_.entry(row);
+        checkTree(joinPath(path_, entry.name), entry.isFolder());
+    }
+}
+
+void DeletionJob::checkTree(const std::string& path, bool isFolder) const {
+    throwIfCancelled();
+    checkRecorderName(pathOnVolume(volumeRoot_, path));
+    if (!isFolder)
+        return;
+    std::vector<FolderItem> items;
+    try {
+        items = readFolder(path);
+    } catch (const FileException&) {
+        // The deletion itself meets the unreadable folder and reports it in its turn.
+        return;
+    }
+    for (const FolderItem& item : items)
+        checkTree(joinPath(path, item.name), item.isFolder);
 }
 
 void DeletionJob::emptyFolder(std::string& path) {
@@ -42,7 +66,7 @@ void DeletionJob::emptyFolder(std::string& path) {
 void DeletionJob::deleteOnRecorder(const std::string& path) {
     list_.setStatusText(path);
     device_.DeleteFile(pathOnVolume(volumeRoot_, path));
-    device_.WaitReady();
+    device_.WaitReady(this);
 }
 
 DeletionLinkScope::DeletionLinkScope(Device& device) : device_(device) {

@@ -21,6 +21,10 @@ public:
     CancelStyle cancelStyle() const override { return CancelStyle::Cooperative; }
 
 private:
+    // Every name the job is about to send, before the first request: a name the recorder would read
+    // differently stops the job with nothing deleted.
+    void checkNames() const;
+    void checkTree(const std::string& path, bool isFolder) const;
     void emptyFolder(std::string& path);
     void deleteOnRecorder(const std::string& path);
 

@@ -6,6 +6,7 @@
 namespace {
 [[maybe_unused]] const char* const SHELL_CORE_TEXTS[] = {
     QT_TRANSLATE_NOOP("core", "Device I/O error"),
+    QT_TRANSLATE_NOOP("core", "The recorder is busy, please wait"),
     QT_TRANSLATE_NOOP("core", "Another instance of the application is already running"),
     QT_TRANSLATE_NOOP("core", "New PIN-code and confirmation mismatch"),
     QT_TRANSLATE_NOOP("core", "Invalid current PIN-code"),

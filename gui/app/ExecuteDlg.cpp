@@ -2,6 +2,7 @@
 
 #include "app/Ask.h"
 #include "app/MessageBox.h"
+#include "app/Messages.h"
 #include "app/Translation.h"
 
 #include <QDialogButtonBox>
@@ -14,15 +15,17 @@ namespace korvel::gui {
 
 ExecuteDlg::ExecuteDlg(Job& job, QWidget* parent)
     : QDialog(parent), job_(job), status_(new QLabel(this)), source_(new QLabel(this)),
-      destination_(new QLabel(this)), bar_(new QProgressBar(this)) {
+      destination_(new QLabel(this)), busy_(new QLabel(coreText(RECORDER_BUSY), this)),
+      bar_(new QProgressBar(this)) {
     setObjectName(QStringLiteral("ExecuteDlg"));
     setWindowTitle(coreText(job.title()));
     setModal(true);
     status_->setObjectName(QStringLiteral("status"));
     source_->setObjectName(QStringLiteral("source"));
     destination_->setObjectName(QStringLiteral("destination"));
+    busy_->setObjectName(QStringLiteral("recorderBusy"));
     bar_->setObjectName(QStringLiteral("progress"));
-    for (QLabel* label : {status_, source_, destination_}) {
+    for (QLabel* label : {status_, source_, destination_, busy_}) {
         label->setTextFormat(Qt::PlainText);
         label->setMinimumWidth(360);
         label->hide();
@@ -36,6 +39,7 @@ ExecuteDlg::ExecuteDlg(Job& job, QWidget* parent)
     layout->addWidget(status_);
     layout->addWidget(source_);
     layout->addWidget(destination_);
+    layout->addWidget(busy_);
     layout->addWidget(bar_);
     if (job.cancelStyle() != CancelStyle::None) {
         auto* buttons = new QDialogButtonBox(this);
@@ -111,6 +115,11 @@ void ExecuteDlg::postStatusText(const std::string& text) {
             status_->show();
         },
         Qt::QueuedConnection);
+}
+
+void ExecuteDlg::recorderBusy(bool busy) {
+    QMetaObject::invokeMethod(
+        this, [this, busy] { busy_->setVisible(busy); }, Qt::QueuedConnection);
 }
 
 void ExecuteDlg::finished() {

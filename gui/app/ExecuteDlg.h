@@ -55,6 +55,7 @@ private:
     // JobHost, called on the worker.
     void post(std::shared_ptr<MessageRequest> request) override;
     void showPaths(const std::string& source, const std::string& destination) override;
+    void recorderBusy(bool busy) override;
     void finished() override;
 
     // On the user-interface thread.
@@ -68,6 +69,7 @@ private:
     QLabel* status_;
     QLabel* source_;
     QLabel* destination_;
+    QLabel* busy_; // "The recorder is busy", while it keeps the job waiting
     QProgressBar* bar_;
     QPushButton* cancel_ = nullptr;
     QTimer progressTimer_;

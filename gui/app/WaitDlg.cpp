@@ -1,11 +1,16 @@
 #include "app/WaitDlg.h"
 
+#include "app/Messages.h"
+#include "app/Translation.h"
+
+#include <QLabel>
 #include <QProgressBar>
 #include <QVBoxLayout>
 
 namespace korvel::gui {
 
-WaitDlg::WaitDlg(const QString& title, std::function<bool()> body, QWidget* parent) : QDialog(parent) {
+WaitDlg::WaitDlg(const QString& title, std::function<bool(BusyWaitWatcher&)> body, QWidget* parent)
+    : QDialog(parent), busy_(new QLabel(coreText(RECORDER_BUSY), this)) {
     setObjectName(QStringLiteral("WaitDlg"));
     setWindowTitle(title);
     setModal(true);
@@ -15,7 +20,11 @@ WaitDlg::WaitDlg(const QString& title, std::function<bool()> body, QWidget* pare
     bar->setRange(0, 0); // moving, with no end known
     bar->setTextVisible(false);
     bar->setMinimumWidth(300);
+    busy_->setObjectName(QStringLiteral("recorderBusy"));
+    busy_->setTextFormat(Qt::PlainText);
+    busy_->hide();
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(busy_);
     layout->addWidget(bar);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -25,7 +34,7 @@ WaitDlg::WaitDlg(const QString& title, std::function<bool()> body, QWidget* pare
     thread_ = std::thread([this, body = std::move(body)] {
         bool ok = false;
         try {
-            ok = body();
+            ok = body(*this);
         } catch (...) {
         }
         succeeded_.store(ok);
@@ -39,6 +48,7 @@ WaitDlg::~WaitDlg() {
 }
 
 void WaitDlg::poll() {
+    busy_->setVisible(recorderBusy_.load());
     if (!done_.load())
         return;
     if (thread_.joinable())

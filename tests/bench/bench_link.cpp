@@ -71,7 +71,7 @@ void BM_BarePtyEcho(benchmark::State& state) {
                 return;
         }
     });
-    auto port = openPosixSerialPort(name);
+    auto port = openPosixSerialPort(name).port;
     if (!port) {
         state.SkipWithError("cannot open the pty slave");
     } else {

@@ -8,6 +8,7 @@
 
 #include <QAbstractButton>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
@@ -210,9 +211,52 @@ private slots:
         QVERIFY(moving);
     }
 
+    void theBusyLineShowsWhileTheRecorderKeepsTheWorkWaiting() {
+        // The body's busy wait: told after a while, over before the work ends.
+        const auto busyWait = [](BusyWaitWatcher& watcher) {
+            watcher.recorderBusy(true);
+            std::this_thread::sleep_for(800ms);
+            watcher.recorderBusy(false);
+            std::this_thread::sleep_for(800ms);
+        };
+        // Whether the dialog's busy line was seen, and whether it is still shown at the end.
+        const auto watch = [](QDialog& dialog, bool& seen) {
+            auto* line = dialog.findChild<QLabel*>("recorderBusy");
+            QVERIFY(line && !line->isVisible());
+            auto* look = new QTimer(&dialog);
+            QObject::connect(look, &QTimer::timeout, [line, &seen] {
+                seen = seen || (line->isVisible() && line->text() == "The recorder is busy, please wait");
+            });
+            look->start(50);
+        };
+        {
+            TestJob job([&busyWait](TestJob& j) {
+                busyWait(j);
+                j.complete();
+            });
+            ExecuteDlg dialog(job);
+            bool seen = false;
+            watch(dialog, seen);
+            QCOMPARE(dialog.exec(), int(JOB_COMPLETE));
+            QVERIFY(seen);
+            QVERIFY(!dialog.findChild<QLabel*>("recorderBusy")->isVisible());
+        }
+        {
+            WaitDlg dialog("Fast Format", [&busyWait](BusyWaitWatcher& watcher) {
+                busyWait(watcher);
+                return true;
+            });
+            bool seen = false;
+            watch(dialog, seen);
+            QCOMPARE(dialog.exec(), int(QDialog::Accepted));
+            QVERIFY(seen);
+            QVERIFY(!dialog.findChild<QLabel*>("recorderBusy")->isVisible());
+        }
+    }
+
     void waitDialogEndsWhenItsBodyHasEndedAndIgnoresEscape() {
         std::atomic<bool> ran{false};
-        WaitDlg dialog("Fast Format", [&ran] {
+        WaitDlg dialog("Fast Format", [&ran](BusyWaitWatcher&) {
             std::this_thread::sleep_for(300ms);
             ran = true;
             return true;
@@ -227,7 +271,7 @@ private slots:
         QVERIFY(ran);
         QVERIFY(dialog.succeeded());
 
-        WaitDlg failing("Fast Format", []() -> bool { throw Device::DeviceIOError{}; });
+        WaitDlg failing("Fast Format", [](BusyWaitWatcher&) -> bool { throw Device::DeviceIOError{}; });
         QCOMPARE(failing.exec(), int(QDialog::Accepted));
         QVERIFY(!failing.succeeded());
     }

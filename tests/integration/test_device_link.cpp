@@ -2,6 +2,7 @@
 #include "RecorderFixture.h"
 #include "ThrownKind.h"
 #include "app/Bytes.h"
+#include "app/Errors.h"
 #include "device/Gauges.h"
 
 #include <pty.h>
@@ -111,7 +112,10 @@ TEST_F(LinkTest, PinCheckAndChange) {
 
 TEST_F(LinkTest, DeleteSendsTheRelativePathAndBatteryReadsBack) {
     recorder->clearRequests();
-    device->DeleteFile("records\\2014\\a.wav");
+    // A '\\' would reach the recorder as a folder separator, naming another file: nothing is sent.
+    EXPECT_THROW(device->DeleteFile("records\\2014\\a.wav"), Exception);
+    EXPECT_TRUE(recorder->requests().empty());
+    device->DeleteFile("records/2014/a.wav");
     const auto requests = recorder->requests();
     ASSERT_FALSE(requests.empty());
     EXPECT_EQ(requests.back().opcode, 0x4C);
@@ -179,4 +183,27 @@ TEST_F(RecorderFixture, DiscoverySkipsPortsThatAreNotRecordersAndTakesTheFirstRe
     EXPECT_TRUE(recorder->requests().empty());
     ::close(slave);
     ::close(master);
+}
+
+TEST_F(LinkTest, APortInUseIsLeftAloneEvenForRoot) {
+    // The holder has asked and not read its answer yet; a second opener must not swallow it.
+    device->SendHeader(0x00, 0);
+    const PortOpening second = openPosixSerialPort(options.linkPath.string());
+    EXPECT_EQ(second.port, nullptr);
+    EXPECT_TRUE(second.inUse);
+    DeviceIdentity identity{};
+    EXPECT_NO_THROW({
+        device->ReadReplyHeader(0x00, 20);
+        device->ReadReply(identity.data(), 20);
+    });
+    EXPECT_EQ(identity, device->identity());
+
+    Device other(config());
+    EXPECT_FALSE(other.Open());
+    EXPECT_EQ(other.portsInUse(), std::vector<std::string>{options.linkPath.string()});
+
+    device->Close();
+    ASSERT_TRUE(other.Open());
+    EXPECT_TRUE(other.portsInUse().empty());
+    EXPECT_EQ(other.serialNumber(), 417);
 }

@@ -67,3 +67,22 @@ TEST_F(KorvelctlTest, PortsListsNamedPortsFirst) {
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.out, options.linkPath.string() + "\t(named)\n");
 }
+
+TEST_F(KorvelctlTest, APortHeldByAnotherProgramIsNamedAndNotTouched) {
+    startRecorder();
+    auto window = std::make_unique<Device>(config()); // as the program's window holds it while connected
+    ASSERT_TRUE(window->Open());
+    recorder->clearRequests();
+    for (const char* command : {"info", "settings"}) {
+        const auto result = korvelctl({command});
+        EXPECT_EQ(result.exitCode, 1) << command;
+        EXPECT_EQ(result.err,
+                  "The recorder's port " + options.linkPath.string() + " is in use by another program\n");
+    }
+    EXPECT_TRUE(recorder->requests().empty());
+    EXPECT_NO_THROW(window->ReadStatus());
+
+    window.reset();
+    const auto freed = korvelctl({"info"});
+    EXPECT_EQ(freed.exitCode, 0) << freed.err;
+}

@@ -1,5 +1,6 @@
 // Firmware and Manager uploads and the formats, in the core and through korvelctl, against the
 // virtual recorder.
+#include "BusyWatcherSpy.h"
 #include "KorvelctlFixture.h"
 #include "ToolProcess.h"
 
@@ -68,10 +69,11 @@ struct YesHost final : MaintenanceHost {
         job.setHost(nullptr);
         return job.result();
     }
-    void runWaiting(const char*, const std::function<void()>& body) override {
-        std::thread worker(body);
+    void runWaiting(const char*, const std::function<void(BusyWaitWatcher&)>& body) override {
+        std::thread worker([&] { body(watcher); });
         worker.join();
     }
+    test::BusyWatcherSpy watcher;
     void postDeviceEvent(DeviceEvent event) override { events.push_back(event); }
 };
 

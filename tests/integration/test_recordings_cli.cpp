@@ -35,6 +35,21 @@ void writeAll(const fs::path& path, const std::vector<uint8_t>& bytes) {
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
+// The opcodes the recorder was sent, in order, and the paths of its delete requests.
+std::vector<uint8_t> opcodes(const std::vector<sim::Request>& requests) {
+    std::vector<uint8_t> out;
+    for (const auto& r : requests)
+        out.push_back(r.opcode);
+    return out;
+}
+std::vector<std::string> deletedPaths(const std::vector<sim::Request>& requests) {
+    std::vector<std::string> out;
+    for (const auto& r : requests)
+        if (r.opcode == 0x4C)
+            out.emplace_back(r.payload.begin(), std::find(r.payload.begin(), r.payload.end(), uint8_t{0}));
+    return out;
+}
+
 int shell(const std::string& command) {
     return std::system((command + " >/dev/null 2>&1").c_str());
 }
@@ -208,4 +223,64 @@ TEST_F(RecordingsCliTest, DeleteAsksFirstAndDeletesThroughTheRecorder) {
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_EQ(refused.err, "Device I/O error\n");
     EXPECT_TRUE(fs::exists(records() / "LOOP0001.RNG"));
+}
+
+TEST_F(RecordingsCliTest, ANameTheRecorderWouldReadDifferentlyIsRefusedBeforeAnythingIsSent) {
+    startRecorder();
+    for (const char* name : {"B\xC5\x91"
+                             "b.WAV",
+                             "B?b.WAV", "x\\y.WAV", "x/y.WAV",
+                             "f2/B\xC5\x91"
+                             "b.WAV",
+                             "f2/ok.WAV"}) {
+        fs::create_directories((records() / name).parent_path());
+        std::ofstream(records() / name) << "x";
+    }
+    const std::pair<std::string, std::string> refusals[] = {
+        {"records/B\xC5\x91"
+         "b.WAV",
+         "records/B\xC5\x91"
+         "b.WAV"},
+        {"records/x\\y.WAV", "records/x\\y.WAV"},
+        {"records/f2", "records/f2/B\xC5\x91"
+                       "b.WAV"}, // found inside a folder to delete
+    };
+    recorder->clearRequests();
+    for (const auto& [given, named] : refusals) {
+        const auto refused = korvelctl({"delete", given, "--yes"});
+        EXPECT_EQ(refused.exitCode, 1) << given;
+        EXPECT_EQ(refused.err, "The name " + named +
+                                   " cannot be passed to the recorder unchanged, so it is not deleted\n");
+    }
+    EXPECT_TRUE(deletedPaths(recorder->requests()).empty());
+    for (const char* name : {"B\xC5\x91"
+                             "b.WAV",
+                             "B?b.WAV", "x\\y.WAV", "x/y.WAV", "f2/ok.WAV"})
+        EXPECT_TRUE(fs::exists(records() / name)) << name;
+
+    // A name that is the same in the recorder's code page goes as it is.
+    const auto deleted = korvelctl({"delete", "records/B?b.WAV", "--yes"});
+    EXPECT_EQ(deleted.exitCode, 0) << deleted.err;
+    EXPECT_FALSE(fs::exists(records() / "B?b.WAV"));
+    EXPECT_TRUE(fs::exists(records() / "B\xC5\x91"
+                                       "b.WAV"));
+}
+
+TEST_F(RecordingsCliTest, DeleteTakesEachPathOnceAndLetsTheRecorderPresentItsVolumeAgain) {
+    startRecorder();
+    fs::create_directories(records() / "f1");
+    std::ofstream(records() / "f1" / "a.wav") << "x";
+    recorder->clearRequests();
+    recorder->addFault(sim::Fault::parse("busy:400")); // some four seconds of a busy recorder
+
+    const auto result = korvelctl({"delete", "records/f1", "records/f1/a.wav", "records/f1/", "--yes"});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_THAT(result.err, HasSubstr("The recorder is busy, please wait\n"));
+    EXPECT_EQ(deletedPaths(recorder->requests()),
+              (std::vector<std::string>{"records/f1/a.wav", "records/f1"}));
+    const auto sent = opcodes(recorder->requests());
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.back(), 0x66) << "the volume is presented again before the command ends";
+    EXPECT_FALSE(fs::exists(records() / "f1"));
+    EXPECT_TRUE(fs::exists(records()));
 }

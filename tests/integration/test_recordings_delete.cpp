@@ -21,8 +21,15 @@ public:
         shown.push_back(request->text());
         request->answer(ANSWER_OK);
     }
+    void recorderBusy(bool busy) override {
+        told.push_back(busy);
+        if (onBusy)
+            onBusy(busy);
+    }
     void finished() override { ++finishedCount; }
     std::vector<std::string> shown;
+    std::vector<bool> told; // what the job said of the recorder being busy
+    std::function<void(bool)> onBusy;
     int finishedCount = 0;
 };
 
@@ -169,6 +176,39 @@ TEST_F(DeletionTest, CancelStopsBeforeTheNextRow) {
     EXPECT_FALSE(fs::exists(records + "/REC00001.WAV"));
     EXPECT_TRUE(fs::exists(records + "/REC00002.WAV"));
     ASSERT_EQ(rows.rows.size(), 1u);
+}
+
+TEST_F(DeletionTest, ABusyRecorderIsToldAndACancelStopsTheWait) {
+    DeviceConfig patient = config();
+    patient.busyNoticeMs = 100;
+    device.reset();
+    device = std::make_unique<Device>(patient);
+    ASSERT_TRUE(device->Open());
+    ASSERT_TRUE(device->FindDrive());
+    recorder->addFault(sim::Fault::parse("busy:100000")); // some twenty minutes of busy answers
+
+    WatchedRows rows;
+    for (const char* name : {"REC00001.WAV", "REC00002.WAV"})
+        rows.add(row(name), true);
+    ReportHost host;
+    DeletionJob job(*device, rows, root, records);
+    host.onBusy = [&job](bool busy) {
+        if (busy)
+            job.cancel();
+    };
+    job.setHost(&host);
+    recorder->clearRequests();
+    job.run();
+    EXPECT_EQ(job.result(), JOB_NOT_COMPLETE);
+    EXPECT_EQ(host.told, (std::vector<bool>{true, false}));
+    EXPECT_TRUE(host.shown.empty()); // a cancellation is no failure
+    EXPECT_TRUE(fs::exists(records + "/REC00002.WAV"));
+    EXPECT_EQ(deleteRequests(*recorder), std::vector<std::string>{"records/REC00001.WAV"});
+    // The wait ended with the cancel, far inside its bound of busy rounds.
+    const auto requests = recorder->requests();
+    const auto polls = std::count_if(requests.begin(), requests.end(),
+                                     [](const sim::Request& r) { return r.opcode == 0x0A; });
+    EXPECT_LT(polls, patient.waitReadyMaxBusyRounds / 10);
 }
 
 TEST(PathOnVolume, RelativeToTheRootWithSlashes) {

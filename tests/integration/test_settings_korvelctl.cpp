@@ -159,3 +159,18 @@ TEST_F(SettingsCommands, TimersProfilesAndTheClock) {
     EXPECT_NE(service.exitCode, 0);
     EXPECT_THAT(service.err, HasSubstr("time service"));
 }
+
+TEST_F(SettingsCommands, TimersAreJudgedByTheRecordersClockNotThePcs) {
+    // The PC's clock is years before 2028; the recorder's is after it.
+    ok({"time", "set", "2030-01-01 12:00:00"});
+    const std::string passed = "Timer 1: Start time has already passed\n";
+    EXPECT_THAT(ok({"timer", "1", "set", "--once", "--start", "2028-01-01 10:00", "--duration", "1:00"}),
+                HasSubstr(passed));
+    EXPECT_THAT(ok({"settings", "validate"}), HasSubstr(passed));
+    const std::string periodic = ok({"timer", "2", "set", "--periodic", "--start", "2029-12-30 10:00",
+                                     "--duration", "0:15", "--period", "1:00:00"});
+    EXPECT_THAT(periodic, HasSubstr(", nearest start 01/02/30 at 10:00:00\n"));
+
+    ok({"profile", "save", "3"});
+    EXPECT_THAT(ok({"profile", "load", "3"}), HasSubstr(passed));
+}

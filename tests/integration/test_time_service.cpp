@@ -259,3 +259,31 @@ TEST_F(TimeServiceTest, KorvelctlSyncsThroughTheServerNamedInTheEnvironment) {
     ::unsetenv("KORVEL_TIME_SERVER");
     ::unsetenv("KORVEL_SYSTEM_ROOT");
 }
+
+TEST_F(TimeServiceTest, KorvelctlShowsTheRecordersTimeAndNeedsItsClockToAsk) {
+    options.firmware = "V2.10.00";
+    startRecorder();
+    ::setenv("KORVEL_SYSTEM_ROOT", (folder / "empty-system").c_str(), 1);
+    const auto korvelctl = [&](std::vector<std::string> args) {
+        args.insert(args.begin(), {"--port", options.linkPath.string()});
+        return test::runTool(KORVELCTL_PATH, args);
+    };
+    HttpsTestServer server(certificates(), {200, "5 1402000000 0"}); // nothing to apply
+    ::setenv("KORVEL_TIME_SERVER", server.url().c_str(), 1);
+    ::setenv("KORVEL_TIME_CA", caFile.c_str(), 1);
+    ASSERT_EQ(korvelctl({"time", "set", "2030-01-01 12:00:00"}).exitCode, 0);
+
+    const auto synced = korvelctl({"time", "sync-service"});
+    EXPECT_EQ(synced.exitCode, 0) << synced.err;
+    EXPECT_EQ(synced.out.substr(0, 29), "Device time: Tue Jan  1 12:00");
+    EXPECT_EQ(server.requests().size(), 1u);
+
+    recorder->addFault(sim::Fault::parse("silent:0x06"));
+    const auto unread = korvelctl({"time", "sync-service"});
+    EXPECT_EQ(unread.exitCode, 1);
+    EXPECT_EQ(unread.err, "Device I/O error\n");
+    EXPECT_EQ(server.requests().size(), 1u);
+    ::unsetenv("KORVEL_TIME_SERVER");
+    ::unsetenv("KORVEL_TIME_CA");
+    ::unsetenv("KORVEL_SYSTEM_ROOT");
+}

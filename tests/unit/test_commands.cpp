@@ -1,4 +1,5 @@
 #include "FakeSerialPort.h"
+#include "app/Errors.h"
 #include "app/NumberText.h"
 #include "device/Device.h"
 #include "device/Gauges.h"
@@ -36,6 +37,42 @@ TEST(DeletePayload, IsTheAnsiPathWithSlashesAndATerminatingZero) {
     EXPECT_EQ(deletePayload("\xD0\x96"), (std::vector<uint8_t>{'?', 0}));
     setAnsiCodePage(CodePage::Windows1251);
     EXPECT_EQ(deletePayload("\xD0\x96"), (std::vector<uint8_t>{0xC6, 0}));
+    setAnsiCodePage(CodePage::Windows1252);
+}
+
+TEST(RecorderName, OnlyANameThatSurvivesTheCodePageUnchangedIsSent) {
+    struct Case {
+        const char* path;
+        CodePage page;
+        bool sent;
+    };
+    const Case cases[] = {
+        {"records/2014/a.wav", CodePage::Windows1252, true},
+        {"records/B?b.WAV", CodePage::Windows1252, true},
+        {"records/caf\xC3\xA9.wav", CodePage::Windows1252, true},
+        {"records/B\xC5\x91"
+         "b.WAV",
+         CodePage::Windows1252, false},                      // not in the code page: '?'
+        {"records/x\\y.WAV", CodePage::Windows1252, false},  // '\\' would be a separator
+        {"records/a\xFF.wav", CodePage::Windows1252, false}, // broken UTF-8
+        {"\xD0\x96.wav", CodePage::Windows1252, false},
+        {"\xD0\x96.wav", CodePage::Windows1251, true},
+    };
+    for (const Case& c : cases) {
+        setAnsiCodePage(c.page);
+        if (c.sent) {
+            EXPECT_NO_THROW(checkRecorderName(c.path)) << c.path;
+        } else {
+            try {
+                checkRecorderName(c.path);
+                ADD_FAILURE() << c.path << " was let through";
+            } catch (const Exception& e) {
+                EXPECT_EQ(e.message(),
+                          std::string("The name ") + c.path +
+                              " cannot be passed to the recorder unchanged, so it is not deleted");
+            }
+        }
+    }
     setAnsiCodePage(CodePage::Windows1252);
 }
 

@@ -105,15 +105,19 @@ TEST(Open, ProbesCandidatesInOrderAndKeepsTheFirstRecorder) {
 
     DeviceConfig config;
     config.roots = {"/nonexistent", "/nonexistent", "/nonexistent"};
-    config.namedPorts = {"/dev/missing", "/dev/silent", "/dev/other", "/dev/first", "/dev/second"};
-    config.openPort = [&](const std::string& path) -> std::unique_ptr<SerialPort> {
+    config.namedPorts = {"/dev/missing", "/dev/held",  "/dev/silent",
+                         "/dev/other",   "/dev/first", "/dev/second"};
+    config.openPort = [&](const std::string& path) -> PortOpening {
         const auto it = ports.find(path);
-        return it == ports.end() ? nullptr : std::make_unique<test::FakeSerialPort>(it->second);
+        if (it == ports.end())
+            return {nullptr, path == "/dev/held"};
+        return {std::make_unique<test::FakeSerialPort>(it->second)};
     };
     Device device(config);
     ASSERT_TRUE(device.Open());
     EXPECT_EQ(device.portPath(), "/dev/first");
     EXPECT_EQ(device.serialNumber(), 417);
+    EXPECT_EQ(device.portsInUse(), std::vector<std::string>{"/dev/held"});
     EXPECT_TRUE(ports["/dev/silent"]->closed);
     EXPECT_TRUE(ports["/dev/other"]->closed);
     EXPECT_FALSE(ports["/dev/first"]->closed);

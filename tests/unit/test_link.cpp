@@ -1,3 +1,4 @@
+#include "BusyWatcherSpy.h"
 #include "FakeSerialPort.h"
 #include "ThrownKind.h"
 #include "device/Device.h"
@@ -121,6 +122,47 @@ TEST_F(LinkFixture, WaitReadyGivesUpOnARecorderBusyForever) {
     }
     EXPECT_EQ(whatThrows([&] { device.WaitReady(); }), Thrown::IOError);
     EXPECT_EQ(port->written.size(), 4u * 6); // the first answer and three more busy rounds
+}
+
+TEST(WaitReadyWatcher, HearsOfALongBusyWaitAndMayStopIt) {
+    struct Case {
+        const char* what;
+        int busyAnswers;   // before the ready one
+        int cancelAtCheck; // 0: the watcher lets the wait go on
+        std::vector<bool> told;
+        size_t requests;
+        bool cancelled;
+    };
+    // Status rounds are 10 ms apart: the third busy answer comes after the 15 ms notice time.
+    const Case cases[] = {
+        {"a long wait", 3, 0, {true, false}, 4, false},
+        {"a short wait", 1, 0, {}, 2, false},
+        {"stopped at the first check", 3, 1, {}, 1, true},
+        {"stopped after the notice", 3, 3, {true, false}, 3, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto port = std::make_shared<FakePortState>();
+        for (int i = 0; i <= c.busyAnswers; ++i) {
+            port->queueReplyHeader(0x0A, 2);
+            port->queue({static_cast<uint8_t>(i < c.busyAnswers ? 1 : 0), 0});
+        }
+        DeviceConfig config;
+        config.busyNoticeMs = 15;
+        Device device(config);
+        device.attachPort(std::make_unique<FakeSerialPort>(port));
+        test::BusyWatcherSpy watcher;
+        watcher.cancelAtCheck = c.cancelAtCheck;
+        bool cancelled = false;
+        try {
+            device.WaitReady(&watcher);
+        } catch (const CancelException&) {
+            cancelled = true;
+        }
+        EXPECT_EQ(cancelled, c.cancelled);
+        EXPECT_EQ(watcher.told, c.told);
+        EXPECT_EQ(port->written.size(), c.requests * 6);
+    }
 }
 
 TEST_F(LinkFixture, TransfersOnAClosedLinkFail) {

@@ -1,5 +1,6 @@
 // The maintenance bodies over a scripted link: image uploads block by block, the fast-format thread,
 // and the flows around them.
+#include "BusyWatcherSpy.h"
 #include "device/Format.h"
 #include "device/PacketBlock.h"
 #include "device/Upload.h"
@@ -105,8 +106,10 @@ std::vector<std::pair<int, int>> blocks(const Bytes& written, uint8_t opcode = O
 
 struct Link {
     std::shared_ptr<Script> script = std::make_shared<Script>();
-    Device device{DeviceConfig{}};
-    Link() { device.attachPort(std::make_unique<ScriptedPort>(script)); }
+    Device device;
+    explicit Link(DeviceConfig config = {}) : device(std::move(config)) {
+        device.attachPort(std::make_unique<ScriptedPort>(script));
+    }
     // A recorder that takes blocks: each gets its empty reply and one ready status.
     void acceptBlocks(int count, uint8_t opcode = OP_FIRMWARE_BLOCK) {
         for (int i = 0; i < count; ++i) {
@@ -134,6 +137,7 @@ struct FlowHost final : MaintenanceHost {
     std::vector<DeviceEvent> events;
     std::vector<std::string> reports; // what the job frames reported
     bool waited = false;
+    test::BusyWatcherSpy watcher; // the wait dialog's busy line
 
     int ask(int, const std::string& text) override {
         shown.push_back(text);
@@ -151,9 +155,9 @@ struct FlowHost final : MaintenanceHost {
         reports = frame.reports;
         return job.result();
     }
-    void runWaiting(const char*, const std::function<void()>& body) override {
+    void runWaiting(const char*, const std::function<void(BusyWaitWatcher&)>& body) override {
         waited = true;
-        std::thread worker(body);
+        std::thread worker([&] { body(watcher); });
         worker.join();
     }
     void postDeviceEvent(DeviceEvent event) override { events.push_back(event); }
@@ -224,6 +228,22 @@ TEST_F(UploadTest, ImagesGoOutIn256ByteBlocksThenTheEndMarker) {
         }
         EXPECT_EQ(received, bytes);
     }
+}
+
+TEST_F(UploadTest, AnUploadWaitsOutABusyRecorderEvenWhenAskedToStop) {
+    // An upload cannot be cancelled: stopping between blocks would leave half an image behind.
+    writeImage(10);
+    Link link;
+    for (int block = 0; block < 2; ++block) {
+        link.script->reply(OP_FIRMWARE_BLOCK);
+        link.script->status(1);
+        link.script->status(0);
+    }
+    UploadJob job(link.device, OP_FIRMWARE_BLOCK, image.string());
+    job.cancel();
+    EXPECT_TRUE(upload(job).empty());
+    EXPECT_EQ(job.result(), JOB_COMPLETE);
+    EXPECT_EQ(blocks(link.script->written), (std::vector<std::pair<int, int>>{{0, 10}, {0xFFFF, 0xFFFF}}));
 }
 
 TEST_F(UploadTest, AReplyWithDataStopsTheUploadWithoutAnEndMarker) {
@@ -349,6 +369,38 @@ TEST(FastFormatTest, EndsWithoutSuccessOnFailureOrSilence) {
         format.run();
         EXPECT_FALSE(format.succeeded());
         EXPECT_EQ(requests(gone.script->written).size(), 6u);
+    }
+}
+
+TEST(FastFormatTest, TellsOfALongBusyWaitAndStopsWhenTheWatcherDoes) {
+    const auto busyThenReady = [](Link& link) {
+        link.script->reply(OP_FORMAT);
+        for (int i = 0; i < 3; ++i)
+            link.script->status(1);
+        link.script->status(0);
+    };
+    DeviceConfig config;
+    config.busyNoticeMs = 15;
+    {
+        Link link(config);
+        busyThenReady(link);
+        FastFormat format(link.device);
+        format.pollInterval = std::chrono::milliseconds(10);
+        test::BusyWatcherSpy watcher;
+        format.run(&watcher);
+        EXPECT_TRUE(format.succeeded());
+        EXPECT_EQ(watcher.told, (std::vector<bool>{true, false}));
+    }
+    {
+        Link link(config);
+        busyThenReady(link);
+        FastFormat format(link.device);
+        format.pollInterval = std::chrono::milliseconds(10);
+        test::BusyWatcherSpy watcher;
+        watcher.cancelAtCheck = 2;
+        format.run(&watcher);
+        EXPECT_FALSE(format.succeeded());
+        EXPECT_EQ(requests(link.script->written).size(), 2u); // the request and one poll
     }
 }
 

@@ -34,6 +34,10 @@
         <translation>Ошибка ввода-вывода устройства</translation>
     </message>
     <message>
+        <source>The recorder is busy, please wait</source>
+        <translation>Диктофон занят, подождите</translation>
+    </message>
+    <message>
         <source>Another instance of the application is already running</source>
         <translation>Другой экземпляр приложения уже запущен</translation>
     </message>
