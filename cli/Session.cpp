@@ -1,8 +1,17 @@
 #include "Session.h"
 
 #include "app/Messages.h"
+#include "device/PortPermission.h"
 
 namespace korvel::cli {
+
+namespace {
+// "No recorder found", and the reason when a port is there that the user may not open.
+std::string noRecorderMessage(const DeviceConfig& config) {
+    const std::string hint = portPermissionHint(portsWithoutPermission(config));
+    return hint.empty() ? std::string(NO_RECORDER_FOUND) : std::string(NO_RECORDER_FOUND) + "\n" + hint;
+}
+} // namespace
 
 DeviceConfig deviceConfig(const GlobalOptions& options) {
     return DeviceConfig::fromEnvironment(options.ports, options.mediaRoots);
@@ -11,7 +20,7 @@ DeviceConfig deviceConfig(const GlobalOptions& options) {
 std::unique_ptr<Device> findRecorder(const GlobalOptions& options) {
     auto device = std::make_unique<Device>(deviceConfig(options));
     if (!device->Open())
-        throw CommandError{NO_RECORDER_FOUND};
+        throw CommandError{noRecorderMessage(device->config())};
     return device;
 }
 

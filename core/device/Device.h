@@ -1,6 +1,7 @@
 // The one object that owns the serial link to the recorder and what is known of it.
 #pragma once
 
+#include "platform/PortAccess.h"
 #include "platform/SerialPort.h"
 #include "platform/SystemRoots.h"
 
@@ -55,6 +56,8 @@ struct DeviceConfig {
     std::vector<std::string>
         mediaRoots; // folders whose sub-folders are volumes (--media-root, KORVEL_MEDIA_ROOTS)
     std::function<std::unique_ptr<SerialPort>(const std::string&)> openPort = openPosixSerialPort;
+    // Whether the user may open a port, asked without opening it.
+    std::function<PortAccess(const std::string&)> portAccess = systemPortAccess;
     // Timing of the volume wait after a remount; shorter in tests.
     int remountPollMs = 20;
     int remountLimitMs = 5000;
