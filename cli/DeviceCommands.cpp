@@ -5,10 +5,12 @@
 #include "app/NumberText.h"
 #include "device/Gauges.h"
 #include "device/PinChange.h"
+#include "device/PortPermission.h"
 #include "platform/PortEnumerator.h"
 #include "settings/RecordSeconds.h"
 #include "settings/RecorderSettings.h"
 
+#include <algorithm>
 #include <iostream>
 
 namespace korvel::cli {
@@ -32,10 +34,18 @@ void printRow(const std::string& name, const std::string& value) {
     std::cout << name << '\t' << value << '\n';
 }
 
+// One row per port; a port the user may not open says so, and the hint follows on stderr.
 void runPorts(const GlobalOptions& options) {
     const auto config = deviceConfig(options);
-    for (const auto& port : listCandidatePorts(config.roots, config.namedPorts))
-        printRow(port.path, port.driver.empty() ? "(named)" : port.driver);
+    const auto denied = portsWithoutPermission(config);
+    for (const auto& port : listCandidatePorts(config.roots, config.namedPorts)) {
+        std::string about = port.driver.empty() ? "(named)" : port.driver;
+        if (std::find(denied.begin(), denied.end(), port.path) != denied.end())
+            about += "\tno permission";
+        printRow(port.path, about);
+    }
+    if (!denied.empty())
+        std::cerr << portPermissionHint(denied) << '\n';
 }
 
 void runInfo(const GlobalOptions& options) {

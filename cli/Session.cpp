@@ -2,16 +2,20 @@
 
 #include "app/Format.h"
 #include "app/Messages.h"
+#include "device/PortPermission.h"
 
 namespace korvel::cli {
 
 namespace {
 
-// Why Open found no recorder, as the user is told.
+// Why Open found no recorder, as the user is told: a port held by another program, or else none
+// answered, with the reason when a port is there that the user may not open.
 CommandError noRecorderError(const Device& device) {
     if (!device.portsInUse().empty())
         return CommandError{format(PORT_IN_USE, device.portsInUse().front().c_str())};
-    return CommandError{NO_RECORDER_FOUND};
+    const std::string hint = portPermissionHint(portsWithoutPermission(device.config()));
+    return CommandError{hint.empty() ? std::string(NO_RECORDER_FOUND)
+                                     : std::string(NO_RECORDER_FOUND) + "\n" + hint};
 }
 
 } // namespace

@@ -2,30 +2,69 @@
 
 #include "app/Pages.h"
 #include "app/Trace.h"
+#include "device/PortPermission.h"
+
+#include <algorithm>
 
 namespace korvel {
 
+namespace {
+using std::chrono::milliseconds;
+
+int millisecondsBetween(ConnectionCycle::Clock::time_point from, ConnectionCycle::Clock::time_point to) {
+    return static_cast<int>(std::chrono::duration_cast<milliseconds>(to - from).count());
+}
+} // namespace
+
 void ConnectionCycle::start() {
-    host_.armProbeTimer(FIRST_PROBE_MS);
+    const auto now = now_();
+    pendingSince_ = now;
+    settledAt_ = now + milliseconds(FIRST_PROBE_MS);
+    armForPendingChanges(now);
 }
 
 void ConnectionCycle::deviceChanged() {
-    host_.armProbeTimer(device_.isOpen() ? REARM_WHILE_OPEN_MS : REARM_WHILE_CLOSED_MS);
+    const auto now = now_();
+    if (!pendingSince_)
+        pendingSince_ = now;
+    settledAt_ = now + milliseconds(device_.isOpen() ? REARM_WHILE_OPEN_MS : REARM_WHILE_CLOSED_MS);
+    armForPendingChanges(now);
+}
+
+void ConnectionCycle::armForPendingChanges(Clock::time_point now) {
+    const auto limit = *pendingSince_ + milliseconds(PROBE_DELAY_LIMIT_MS);
+    broughtForward_ = limit < settledAt_;
+    // A due time already past (the link was busy meanwhile) still waits a moment, so that the
+    // timer does not spin while the link stays busy.
+    host_.armProbeTimer(std::max(millisecondsBetween(now, std::min(settledAt_, limit)), FIRST_PROBE_MS));
 }
 
 void ConnectionCycle::probeTimer() {
     if (LinkBusyCount != 0)
         return;
     host_.killProbeTimer();
+    const bool settleLater = pendingSince_ && broughtForward_;
+    pendingSince_.reset();
+    broughtForward_ = false;
     if (device_.isOpen())
         keepAlive();
     else
         probe();
+    // The last change has not had its usual time yet: look once more when it has. A change
+    // that came in meanwhile (during the PIN dialog) has armed the timer already.
+    if (settleLater && !pendingSince_) {
+        const auto now = now_();
+        pendingSince_ = now;
+        armForPendingChanges(now);
+    }
 }
 
 void ConnectionCycle::probe() {
-    if (!device_.Open())
+    if (!device_.Open()) {
+        host_.showPortsWithoutPermission(portsWithoutPermission(device_.config()));
         return;
+    }
+    host_.showPortsWithoutPermission({});
     trace("try open\n");
     // Holds the timers off while the PIN dialog waits for the user.
     const LinkBusyScope busy;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/BusyWait.h"
+#include "platform/PortAccess.h"
 #include "platform/SerialPort.h"
 #include "platform/SystemRoots.h"
 
@@ -56,6 +57,8 @@ struct DeviceConfig {
     std::vector<std::string>
         mediaRoots; // folders whose sub-folders are volumes (--media-root, KORVEL_MEDIA_ROOTS)
     std::function<PortOpening(const std::string&)> openPort = openPosixSerialPort;
+    // Whether the user may open a port, asked without opening it.
+    std::function<PortAccess(const std::string&)> portAccess = systemPortAccess;
     // Timing of the volume wait after a remount; shorter in tests.
     int remountPollMs = 20;
     int remountLimitMs = 5000;

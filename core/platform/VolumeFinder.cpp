@@ -48,20 +48,6 @@ bool isRemovableBlockDevice(const SystemRoots& roots, const std::string& device)
            (fs::exists(node / "partition", ec) && readFlag(node.parent_path() / "removable"));
 }
 
-void addMediaRootFolders(const std::string& mediaRoot, std::vector<Volume>& volumes) {
-    std::vector<Volume> found;
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(mediaRoot, ec)) {
-        const std::string name = entry.path().filename().string();
-        std::error_code typeError;
-        if (name.empty() || name[0] == '.' || !entry.is_directory(typeError))
-            continue;
-        found.push_back({name, entry.path().string(), true});
-    }
-    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.root < b.root; });
-    volumes.insert(volumes.end(), found.begin(), found.end());
-}
-
 } // namespace
 
 std::string unescapeMountField(const std::string& field) {
@@ -93,10 +79,26 @@ std::string unescapeLabel(const std::string& name) {
     return out;
 }
 
+std::vector<Volume> mediaRootVolumes(const std::string& mediaRoot) {
+    std::vector<Volume> found;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(mediaRoot, ec)) {
+        const std::string name = entry.path().filename().string();
+        std::error_code typeError;
+        if (name.empty() || name[0] == '.' || !entry.is_directory(typeError))
+            continue;
+        found.push_back({name, entry.path().string(), true});
+    }
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.root < b.root; });
+    return found;
+}
+
 std::vector<Volume> listVolumes(const SystemRoots& roots, const std::vector<std::string>& mediaRoots) {
     std::vector<Volume> volumes;
-    for (const auto& mediaRoot : mediaRoots)
-        addMediaRootFolders(mediaRoot, volumes);
+    for (const auto& mediaRoot : mediaRoots) {
+        const auto folders = mediaRootVolumes(mediaRoot);
+        volumes.insert(volumes.end(), folders.begin(), folders.end());
+    }
 
     const auto labels = labelsByDevice(roots);
     std::ifstream mountinfo(fs::path(roots.proc) / "self/mountinfo");

@@ -16,6 +16,8 @@ struct Volume {
 };
 
 std::vector<Volume> listVolumes(const SystemRoots& roots, const std::vector<std::string>& mediaRoots);
+// The volumes of one media root: its sub-folders not starting with '.', in name order.
+std::vector<Volume> mediaRootVolumes(const std::string& mediaRoot);
 
 // Decodes the \ooo octal escapes of /proc/self/mountinfo and the \xHH escapes of /dev/disk/by-label.
 std::string unescapeMountField(const std::string& field);

@@ -55,9 +55,12 @@ void Layout::recompute() {
 void Layout::apply() {
     if (!initialised())
         return;
-    // One batch: nothing is repainted until every control has moved.
-    const bool updates = window_->updatesEnabled();
-    window_->setUpdatesEnabled(false);
+    // One batch: nothing is repainted until every control has moved. When the window's updates
+    // are already off, its parent is batching its own layout and switches them on again for it;
+    // switching them off here as well would leave the window blank for good.
+    const bool batch = window_->updatesEnabled();
+    if (batch)
+        window_->setUpdatesEnabled(false);
     for (const Anchor& anchor : anchors_) {
         if (!anchor.captured || !anchor.control)
             continue;
@@ -66,7 +69,8 @@ void Layout::apply() {
             target.moveTopLeft(anchor.control->parentWidget()->mapFrom(window_, target.topLeft()));
         anchor.control->setGeometry(target);
     }
-    window_->setUpdatesEnabled(updates);
+    if (batch)
+        window_->setUpdatesEnabled(true);
 }
 
 QSizeGrip* Layout::addSizeGrip() {

@@ -1,7 +1,9 @@
 #include "app/BarGauge.h"
 
 #include "app/GaugePainting.h"
+#include "app/PaintedAccessibility.h"
 
+#include <QAccessible>
 #include <QPainter>
 
 namespace korvel::gui {
@@ -23,12 +25,19 @@ void paintPart(QPainter& painter, const QColor& colour, int from, int to, int he
 BarGauge::BarGauge(QWidget* parent) : QWidget(parent) {
     // The whole face is painted on every update: nothing to erase first.
     setAttribute(Qt::WA_OpaquePaintEvent);
+    makePaintedControlsAccessible();
+}
+
+void BarGauge::announceValue() {
+    QAccessibleValueChangeEvent event(this, position_);
+    QAccessible::updateAccessibility(&event);
 }
 
 void BarGauge::setText(const QString& text) {
     if (text_ != text) {
         text_ = text;
         update();
+        announceValue();
     }
 }
 
@@ -42,6 +51,7 @@ void BarGauge::setPosition(int position) {
     if (position_ != position) {
         position_ = position;
         update();
+        announceValue();
     }
 }
 

@@ -1,5 +1,6 @@
 // A flat bar gauge: a shaded filled part and a shaded empty part inside a one-pixel border of the
-// button face, an optional 16 x 16 icon at the right end, and a centred caption.
+// button face, an optional 16 x 16 icon at the right end, and a centred caption. Accessibility
+// reads it as a progress bar: its label's text as name, the caption as value.
 #pragma once
 
 #include <QColor>
@@ -16,6 +17,8 @@ public:
     void setText(const QString& text);
     QString text() const { return text_; }
     void setRange(int minimum, int maximum);
+    int minimum() const { return minimum_; }
+    int maximum() const { return maximum_; }
     void setPosition(int position);
     int position() const { return position_; }
     void setBarColour(const QColor& colour);
@@ -32,6 +35,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // Tells screen readers that the caption or the position changed.
+    void announceValue();
+
     QString text_;
     QColor textColour_{Qt::black};
     QColor barColour_{Qt::green};

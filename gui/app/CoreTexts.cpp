@@ -12,6 +12,8 @@ namespace {
     QT_TRANSLATE_NOOP("core", "Invalid current PIN-code"),
     QT_TRANSLATE_NOOP("core", "Korvel digital voice-recorder adjustment software"),
     QT_TRANSLATE_NOOP("core", "Version %u.%u.%u"),
+    QT_TRANSLATE_NOOP("core", "No permission to open %s: join the dialout group or install the udev rule "
+                              "from packaging/udev (see README)"),
     // The titles of the job dialogs.
     QT_TRANSLATE_NOOP("core", "Hashing the data"),
     QT_TRANSLATE_NOOP("core", "Deleting the file(s)"),

@@ -28,7 +28,7 @@ QString nearestExistingFolder(QString path) {
 
 DeviceChangeWatcher::DeviceChangeWatcher(const std::vector<std::string>& portPaths,
                                          const std::vector<std::string>& mediaRoots, QObject* parent)
-    : QObject(parent) {
+    : QObject(parent), paths_(portPaths, mediaRoots) {
     for (const auto& port : portPaths)
         folders_.append(QFileInfo(QString::fromStdString(port)).absolutePath());
     for (const auto& root : mediaRoots)
@@ -77,7 +77,9 @@ void DeviceChangeWatcher::onUdevEvent() {
 void DeviceChangeWatcher::onFolderChanged() {
     // A watched folder that was removed and made again needs watching anew.
     watchFolders();
-    emit deviceChanged();
+    // Other files coming and going in these folders are no device change.
+    if (paths_.changed())
+        emit deviceChanged();
 }
 
 void DeviceChangeWatcher::watchFolders() {

@@ -1,7 +1,9 @@
 // Tells when a device may have come or gone: the kernel's tty and block device events (through a
-// libudev monitor), and changes in the folders that hold the named ports (--port, KORVEL_PORTS)
-// and the media roots (--media-root, KORVEL_MEDIA_ROOTS), where a virtual recorder appears.
+// libudev monitor), and the named ports (--port, KORVEL_PORTS) and the volume folders of the media
+// roots (--media-root, KORVEL_MEDIA_ROOTS) coming and going, where a virtual recorder appears.
 #pragma once
+
+#include "platform/WatchedPaths.h"
 
 #include <QFileSystemWatcher>
 #include <QObject>
@@ -36,7 +38,8 @@ private:
     udev* udev_ = nullptr;
     udev_monitor* monitor_ = nullptr;
     QSocketNotifier* udevNotifier_ = nullptr;
-    QFileSystemWatcher files_;
+    QFileSystemWatcher files_; // the folders that hold the paths
+    WatchedPaths paths_;
     QStringList folders_; // as configured; each watched at its nearest existing ancestor
 };
 

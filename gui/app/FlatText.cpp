@@ -1,17 +1,25 @@
 #include "app/FlatText.h"
 
+#include "app/PaintedAccessibility.h"
+
+#include <QAccessible>
 #include <QPainter>
 
 namespace korvel::gui {
 
 FlatText::FlatText(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    makePaintedControlsAccessible();
 }
 
 void FlatText::setText(const QString& text) {
     if (text_ != text) {
         text_ = text;
         update();
+        if (accessibleName().isEmpty()) {
+            QAccessibleEvent event(this, QAccessible::NameChanged);
+            QAccessible::updateAccessibility(&event);
+        }
     }
 }
 

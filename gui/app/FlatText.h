@@ -1,5 +1,5 @@
 // A one-line text on the button face, right-aligned and vertically centred, repainted whole so
-// that a text changing every second does not flicker.
+// that a text changing every second does not flicker. Accessibility reads it as a label.
 #pragma once
 
 #include <QWidget>

@@ -3,13 +3,16 @@
 #include "app/AppSettings.h"
 #include "app/DeviceChangeWatcher.h"
 #include "app/EnterPinDlg.h"
+#include "app/HintLine.h"
 #include "app/Icons.h"
 #include "app/MessageBox.h"
 #include "app/Pages.h"
 #include "app/PlacementStore.h"
 #include "app/StatusPanel.h"
 #include "app/TimeChangeNotifier.h"
+#include "app/Translation.h"
 #include "device/OverviewPage.h"
+#include "device/PortPermission.h"
 #include "device/SettingsPage.h"
 #include "recordings/RecordingsPage.h"
 
@@ -33,16 +36,20 @@ public:
     const int code;
 };
 
-// The window's first (and smallest) client size, and where its parts sit in it.
+// The window's first (and smallest) client size, and where its parts sit in it: the column and
+// the pages, and the hint line under them.
 constexpr int WINDOW_WIDTH = 760;
-constexpr int WINDOW_HEIGHT = 500;
+constexpr int BODY_HEIGHT = 500;
+constexpr int HINT_HEIGHT = 22;
+constexpr int WINDOW_HEIGHT = BODY_HEIGHT + HINT_HEIGHT;
 constexpr int COLUMN_WIDTH = 132;
 constexpr int MARGIN = 6;
-const QRect COLUMN_FRAME(0, 0, COLUMN_WIDTH, WINDOW_HEIGHT);
+const QRect COLUMN_FRAME(0, 0, COLUMN_WIDTH, BODY_HEIGHT);
 const QRect PAGE_BAR_AREA(MARGIN, MARGIN, COLUMN_WIDTH - 2 * MARGIN, 300);
-const QRect STATUS_AREA(MARGIN, WINDOW_HEIGHT - MARGIN - 100, COLUMN_WIDTH - 2 * MARGIN, 100);
+const QRect STATUS_AREA(MARGIN, BODY_HEIGHT - MARGIN - 100, COLUMN_WIDTH - 2 * MARGIN, 100);
 const QRect PAGE_AREA(COLUMN_WIDTH + MARGIN, MARGIN, WINDOW_WIDTH - COLUMN_WIDTH - 2 * MARGIN,
-                      WINDOW_HEIGHT - 2 * MARGIN);
+                      BODY_HEIGHT - 2 * MARGIN);
+const QRect HINT_AREA(MARGIN, BODY_HEIGHT, WINDOW_WIDTH - 2 * MARGIN, HINT_HEIGHT - 2);
 constexpr int PAGE_ICON_SIZE = 32;
 
 QRect centredIn(const QRect& area, const QSize& size) {
@@ -88,12 +95,17 @@ MainDlg::MainDlg(Device& device, QWidget* parent) : QWidget(parent), device_(dev
     for (QFrame* frame : {column, statusFrame, pageFrame})
         frame->lower();
 
+    portHint_ = new HintLine(this);
+    portHint_->setObjectName(QStringLiteral("portHint"));
+    portHint_->setGeometry(HINT_AREA);
+
     layout_.add(statusPanel_, {0, 100, 0, 0});
     for (TabPage* page : pages_)
         layout_.add(page, {0, 0, 100, 100});
     layout_.add(column, {0, 0, 0, 100});
     layout_.add(statusFrame, {0, 100, 0, 0});
     layout_.add(pageFrame, {0, 0, 100, 100});
+    layout_.add(portHint_, {0, 100, 100, 0});
     layout_.initialise(this);
 
     restoreWindowPlacement(this, QString::fromLatin1(MAIN_WINDOW_SECTION));
@@ -277,6 +289,11 @@ bool MainDlg::enterPin(std::string& pinText) {
         return false;
     pinText = dialog.pin().toStdString();
     return true;
+}
+
+void MainDlg::showPortsWithoutPermission(const std::vector<std::string>& ports) {
+    portHint_->setHint(
+        QString::fromStdString(portPermissionHint(ports, coreText(PORT_PERMISSION_HINT).toStdString())));
 }
 
 void MainDlg::armProbeTimer(int ms) {

@@ -20,6 +20,7 @@ class QToolBar;
 namespace korvel::gui {
 
 class DeviceChangeWatcher;
+class HintLine;
 class StatusPanel;
 class TimeChangeNotifier;
 
@@ -41,6 +42,8 @@ public:
     int currentPageId() const;
     TabPage* page(int pageId) const;
     StatusPanel* statusPanel() const { return statusPanel_; }
+    // The line under the pages that tells why no recorder can be reached, while it cannot.
+    HintLine* portHint() const { return portHint_; }
     QToolBar* pageBar() const { return pageBar_; }
     ConnectionCycle& connectionCycle() { return cycle_; }
     DeviceChangeWatcher* deviceChangeWatcher() const { return watcher_; }
@@ -51,6 +54,7 @@ protected:
 
 private:
     bool enterPin(std::string& pinText) override;
+    void showPortsWithoutPermission(const std::vector<std::string>& ports) override;
     void armProbeTimer(int ms) override;
     void killProbeTimer() override;
 
@@ -65,6 +69,7 @@ private:
     QToolBar* pageBar_ = nullptr;
     QActionGroup* pageButtons_ = nullptr;
     StatusPanel* statusPanel_ = nullptr;
+    HintLine* portHint_ = nullptr;
     std::vector<TabPage*> pages_; // Overview, Settings, Recordings
     TabPage* current_ = nullptr;
     QTimer probeTimer_;

@@ -37,6 +37,9 @@ StatusPanel::StatusPanel(Device& device, QWidget* parent)
     memory_->setObjectName(QStringLiteral("memoryGauge"));
     battery_->setObjectName(QStringLiteral("batteryGauge"));
     battery_->setIcon(chargingIcon());
+    // The labels name the gauges for screen readers.
+    memoryLabel_->setBuddy(memory_);
+    batteryLabel_->setBuddy(battery_);
     for (BarGauge* gauge : {memory_, battery_}) {
         gauge->setRange(0, 100);
         gauge->setBackColour(Qt::white);

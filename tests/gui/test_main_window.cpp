@@ -3,18 +3,24 @@
 // rule, the busy link, the gauges, and the window's own state and keys.
 #include "GuiTestSupport.h"
 #include "app/BarGauge.h"
+#include "app/DeviceChangeWatcher.h"
 #include "app/EnterPinDlg.h"
+#include "app/HintLine.h"
 #include "app/MainDlg.h"
 #include "app/PagePlaceholder.h"
 #include "app/Pages.h"
 #include "app/StatusPanel.h"
+#include "app/Translation.h"
 #include "device/DeviceEvents.h"
 
+#include <QAccessible>
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QTest>
 #include <QToolBar>
+#include <QTranslator>
 #include <fstream>
 
 using namespace korvel;
@@ -22,6 +28,14 @@ using namespace korvel::gui;
 using namespace korvel::test;
 
 namespace {
+
+bool isOneColour(const QImage& image) {
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != image.pixel(0, 0))
+                return false;
+    return true;
+}
 
 QString pageState(MainDlg& window, int pageId) {
     return window.page(pageId)->findChild<PagePlaceholder*>()->state();
@@ -146,10 +160,88 @@ private slots:
         QVERIFY(recorder.requests().empty());
         QVERIFY(!device.isOpen());
 
-        // Something appears beside the recorder's link: a device change, and a probe 2 s later.
-        QFile marker(QString::fromStdString((setup.options.linkPath.parent_path() / "other").string()));
-        QVERIFY(marker.open(QIODevice::WriteOnly));
+        // A volume folder appears in the media root: a device change, and a probe 2 s later.
+        QVERIFY(QDir().mkpath(QString::fromStdString((setup.options.mediaRoot / "KRVL2_00999").string())));
         QTRY_VERIFY_WITH_TIMEOUT(device.isOpen(), 5000);
+    }
+
+    void filesComingAndGoingBesideThePortDoNotHoldTheProbeOff() {
+        RecorderSetup setup;
+        Device device(setup.config());
+        MainDlg window(device);
+        window.show();
+        // Another program keeps making and removing a file beside the port, faster than the probe waits.
+        const QString churn =
+            QString::fromStdString((setup.options.linkPath.parent_path() / "churn").string());
+        QTimer churner;
+        QObject::connect(&churner, &QTimer::timeout, [&churn] {
+            QFile file(churn);
+            if (file.exists())
+                file.remove();
+            else
+                file.open(QIODevice::WriteOnly);
+        });
+        int changes = 0;
+        QObject::connect(window.deviceChangeWatcher(), &DeviceChangeWatcher::deviceChanged,
+                         [&changes] { ++changes; });
+        churner.start(200);
+        QTest::qWait(1500);
+        QCOMPARE(changes, 0);
+        QVERIFY(!device.isOpen());
+        // The recorder's port appears: the probe 2 s later finds it, churn or not.
+        setup.start();
+        QTRY_COMPARE_WITH_TIMEOUT(pageState(window, OVERVIEW_PAGE), QString("Recorder connected"), 5000);
+        QVERIFY(changes > 0);
+    }
+
+    void saysWhenTheUserMayNotOpenTheRecordersPort() {
+        // A USB modem port in the system tree that the user may not read and write.
+        QTemporaryDir system;
+        const std::filesystem::path root = system.path().toStdString();
+        std::filesystem::create_directories(root / "sys/class/tty/ttyACM0/device");
+        std::filesystem::create_symlink("../../../bus/usb/drivers/cdc_acm",
+                                        root / "sys/class/tty/ttyACM0/device/driver");
+        const std::string denied = (root / "dev/ttyACM0").string();
+        struct Case {
+            Language language;
+            QString hint;
+        };
+        const Case cases[] = {
+            {Language::English,
+             QString("No permission to open %1: join the dialout group or install the udev rule "
+                     "from packaging/udev (see README)")
+                 .arg(QString::fromStdString(denied))},
+            {Language::Russian,
+             QString("Нет прав на открытие %1: вступите в группу dialout или установите правило "
+                     "udev из packaging/udev (см. README)")
+                 .arg(QString::fromStdString(denied))},
+        };
+        for (const Case& c : cases) {
+            const std::unique_ptr<QTranslator> translator(installLanguage(c.language));
+            RecorderSetup setup;
+            DeviceConfig config = setup.config();
+            config.roots.sys = (root / "sys").string();
+            config.roots.dev = (root / "dev").string();
+            config.portAccess = [&denied](const std::string& path) {
+                return path == denied ? PortAccess::NoPermission : PortAccess::Unavailable;
+            };
+            Device device(config);
+            MainDlg window(device);
+            window.show();
+            HintLine* line = window.portHint();
+            QTRY_VERIFY_WITH_TIMEOUT(line->isVisible(), 3000);
+            QCOMPARE(line->hint(), c.hint);
+            QCOMPARE(line->toolTip(), c.hint);
+            // One line: cut short where the window is too narrow for it.
+            QVERIFY(!line->text().contains('\n'));
+            QVERIFY(line->fontMetrics().horizontalAdvance(line->text()) <= line->width());
+
+            // The recorder turns up on another port: the hint goes.
+            setup.start();
+            QTRY_VERIFY_WITH_TIMEOUT(device.isOpen(), 5000);
+            QVERIFY(!line->isVisible());
+        }
+        installLanguage(Language::English);
     }
 
     void timersKeepOffTheLinkWhileItIsBusy() {
@@ -187,6 +279,12 @@ private slots:
         QCOMPARE(battery->position(), 96);
         QCOMPARE(memory->text(), QString("9%"));
         QCOMPARE(memory->barColour(), QColor(255, 96, 96));
+        // A screen reader hears each gauge's label and reading.
+        for (BarGauge* gauge : {memory, battery}) {
+            QAccessibleInterface* read = QAccessible::queryAccessibleInterface(gauge);
+            QCOMPARE(read->text(QAccessible::Name) + " " + read->text(QAccessible::Value),
+                     (gauge == memory ? QString("Memory:") : QString("Battery:")) + " " + gauge->text());
+        }
         // The charging icon comes and goes every second.
         QTRY_VERIFY_WITH_TIMEOUT(battery->showIcon(), 2500);
         QTRY_VERIFY_WITH_TIMEOUT(!battery->showIcon(), 2500);
@@ -262,6 +360,23 @@ private slots:
         // The page's own controls follow: the "Change PIN" button stays at the bottom left.
         auto* button = page->findChild<QWidget*>("changePin");
         QCOMPARE(button->y() + button->height(), page->height() - 12);
+    }
+
+    void everyPageStillPaintsAfterTheWindowIsResized() {
+        Device device(RecorderSetup().config());
+        MainDlg window(device);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        for (int id : {OVERVIEW_PAGE, SETTINGS_PAGE, RECORDINGS_PAGE}) {
+            // Shown first, then resized by a pixel; the hidden pages follow when they are shown.
+            window.showPage(id);
+            window.resize(window.size() + QSize(1, 0));
+            TabPage* page = window.page(id);
+            QVERIFY2(page->updatesEnabled(), qPrintable(page->objectName()));
+            for (const QWidget* child : page->findChildren<QWidget*>())
+                QVERIFY2(child->updatesEnabled(), qPrintable(page->objectName() + "/" + child->objectName()));
+            QVERIFY2(!isOneColour(window.grab(page->geometry()).toImage()), qPrintable(page->objectName()));
+        }
     }
 };
 

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <functional>
 #include <gmock/gmock.h>
+#include <optional>
 #include <thread>
 
 using namespace korvel;
@@ -31,6 +32,7 @@ public:
         return answerPin(pinText);
     }
     void showPage(int pageId) override { pagesShown.push_back(pageId); }
+    void showPortsWithoutPermission(const std::vector<std::string>&) override {}
     void armProbeTimer(int ms) override { armedMs = ms; }
     void killProbeTimer() override { armedMs = -1; }
 };
@@ -181,6 +183,45 @@ TEST_F(ConnectionCycleTest, AProbeThatFindsNothingIsNotRepeatedOnItsOwn) {
     EXPECT_EQ(host.armedMs, ConnectionCycle::REARM_WHILE_CLOSED_MS);
     cycle->probeTimer();
     EXPECT_THAT(host.events, ElementsAre(DEVICE_CONNECTED));
+}
+
+TEST_F(ConnectionCycleTest, AStreamOfDeviceChangesCannotPutTheProbeOffForEver) {
+    using std::chrono::milliseconds;
+    ConnectionCycle::Clock::time_point now{};
+    const auto start = now;
+    device = std::make_unique<Device>(config());
+    cycle = std::make_unique<ConnectionCycle>(*device, host, [&now] { return now; });
+    cycle->start();
+    cycle->probeTimer(); // no recorder yet
+    startRecorder();
+
+    // A change every half second for 4.5 s, on a clock moved by hand in 50 ms steps; timer 1 fires
+    // when its time has come.
+    std::vector<int> firedAt;
+    std::optional<ConnectionCycle::Clock::time_point> due;
+    const auto noteTimer = [&] {
+        due.reset();
+        if (host.armedMs >= 0)
+            due = now + milliseconds(host.armedMs);
+    };
+    for (int ms = 0; ms <= 8000; ms += 50) {
+        now = start + milliseconds(ms);
+        if (ms % 500 == 0 && ms <= 4500) {
+            cycle->deviceChanged();
+            noteTimer();
+            ASSERT_LE(*due, start + milliseconds(ConnectionCycle::PROBE_DELAY_LIMIT_MS)) << "at " << ms;
+        }
+        if (due && now >= *due) {
+            firedAt.push_back(ms);
+            cycle->probeTimer();
+            noteTimer();
+        }
+    }
+    // The probe at the limit finds the recorder; the last change still gets its 2 s, as a keep-alive.
+    EXPECT_THAT(firedAt, ElementsAre(ConnectionCycle::PROBE_DELAY_LIMIT_MS,
+                                     4500 + ConnectionCycle::REARM_WHILE_CLOSED_MS));
+    EXPECT_THAT(host.events, ElementsAre(DEVICE_CONNECTED));
+    EXPECT_TRUE(requested(0x0A));
 }
 
 TEST_F(ConnectionCycleTest, TimersDoNothingWhileTheLinkIsBusy) {

@@ -2,7 +2,10 @@
 #include "KorvelctlFixture.h"
 #include "ToolProcess.h"
 
+#include <filesystem>
+#include <fstream>
 #include <gmock/gmock.h>
+#include <unistd.h>
 
 using namespace korvel;
 using korvel::test::runTool;
@@ -85,4 +88,58 @@ TEST_F(KorvelctlTest, APortHeldByAnotherProgramIsNamedAndNotTouched) {
     window.reset();
     const auto freed = korvelctl({"info"});
     EXPECT_EQ(freed.exitCode, 0) << freed.err;
+}
+
+TEST_F(KorvelctlTest, APortTheUserMayNotOpenIsPointedOut) {
+    // Root may open anything: then korvelctl runs as an ordinary user, as a recorder's owner would.
+    const std::string setpriv = "/usr/bin/setpriv";
+    const bool asRoot = ::geteuid() == 0;
+    if (asRoot && ::access(setpriv.c_str(), X_OK) != 0)
+        GTEST_SKIP() << "running as root without setpriv to become an ordinary user";
+    const auto asUser = [&](std::vector<std::string> args) {
+        args.insert(args.begin(),
+                    {"--port", options.linkPath.string(), "--media-root", options.mediaRoot.string()});
+        if (!asRoot)
+            return runTool(KORVELCTL_PATH, args);
+        args.insert(args.begin(), {"--reuid=65534", "--regid=65534", "--clear-groups", KORVELCTL_PATH});
+        return runTool(setpriv, args);
+    };
+    // The system tree (KORVEL_SYSTEM_ROOT) holds one USB modem port, owned by root.
+    namespace fs = std::filesystem;
+    const fs::path system = folder / "empty-system";
+    fs::create_directories(system / "sys/class/tty/ttyACM0/device");
+    fs::create_symlink("../../../bus/usb/drivers/cdc_acm", system / "sys/class/tty/ttyACM0/device/driver");
+    fs::create_directories(system / "dev");
+    const fs::path port = system / "dev/ttyACM0";
+    std::ofstream(port).close();
+    fs::permissions(folder, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                fs::perms::others_read | fs::perms::others_exec);
+    for (fs::path above = folder.parent_path(); asRoot && above != above.root_path();
+         above = above.parent_path())
+        if ((fs::status(above).permissions() & fs::perms::others_exec) == fs::perms::none)
+            GTEST_SKIP() << above << " is closed to an ordinary user";
+    const std::string hint =
+        "No permission to open " + port.string() +
+        ": join the dialout group or install the udev rule from packaging/udev (see README)\n";
+    struct Case {
+        fs::perms mode;
+        std::string portRow;
+        std::string portsErr;
+        std::string infoErr;
+    };
+    const Case cases[] = {
+        {fs::perms::owner_read | fs::perms::owner_write, "\tcdc_acm\tno permission\n", hint,
+         "No recorder found\n" + hint},
+        {fs::perms::all, "\tcdc_acm\n", "", "No recorder found\n"}, // open to all: not a recorder, no hint
+    };
+    for (const Case& c : cases) {
+        fs::permissions(port, c.mode);
+        const auto ports = asUser({"ports"});
+        EXPECT_EQ(ports.exitCode, 0) << ports.err;
+        EXPECT_EQ(ports.out, options.linkPath.string() + "\t(named)\n" + port.string() + c.portRow);
+        EXPECT_EQ(ports.err, c.portsErr);
+        const auto info = asUser({"info"});
+        EXPECT_NE(info.exitCode, 0);
+        EXPECT_EQ(info.err, c.infoErr);
+    }
 }

@@ -1,5 +1,6 @@
 #include "FakeSerialPort.h"
 #include "device/Device.h"
+#include "device/PortPermission.h"
 #include "platform/PortEnumerator.h"
 #include "platform/VolumeFinder.h"
 
@@ -8,6 +9,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <map>
+#include <unistd.h>
 
 using namespace korvel;
 namespace fs = std::filesystem;
@@ -43,6 +45,10 @@ struct TreeFixture : ::testing::Test {
     void link(const fs::path& at, const fs::path& target) {
         fs::create_directories(at.parent_path());
         fs::create_symlink(target, at);
+    }
+    // A serial port of the system tree and the driver that serves it.
+    void tty(const std::string& name, const std::string& driver) {
+        link(root / "sys/class/tty" / name / "device/driver", "../../../bus/usb/drivers/" + driver);
     }
     SystemRoots roots() const {
         return {(root / "proc").string(), (root / "sys").string(), (root / "dev").string()};
@@ -133,9 +139,6 @@ TEST(Open, ProbesCandidatesInOrderAndKeepsTheFirstRecorder) {
 }
 
 TEST_F(TreeFixture, CandidatePortsAreNamedOnesThenModemDriversInNameOrder) {
-    const auto tty = [&](const std::string& name, const std::string& driver) {
-        link(root / "sys/class/tty" / name / "device/driver", "../../../bus/usb/drivers/" + driver);
-    };
     tty("ttyACM1", "cdc_acm");
     tty("ttyACM0", "cdc_acm");
     tty("ttyUSB0", "\\Device\\UsbSer000");
@@ -209,4 +212,55 @@ TEST_F(TreeFixture, FindDriveWantsTheExactLabelOnARemovableVolume) {
     EXPECT_FALSE(device.remountPending());
     device.Close();
     EXPECT_FALSE(device.hasDrive());
+}
+
+TEST_F(TreeFixture, PortsTheUserMayNotOpenAreNamedInTheHint) {
+    tty("ttyACM0", "cdc_acm");
+    tty("ttyACM1", "cdc_acm");
+    tty("ttyS0", "serial8250");
+    const std::string acm0 = (root / "dev/ttyACM0").string();
+    const std::string acm1 = (root / "dev/ttyACM1").string();
+    struct Case {
+        const char* what;
+        std::map<std::string, PortAccess> access; // any other port: unavailable
+        std::vector<std::string> denied;
+    };
+    const Case cases[] = {
+        {"every port may be opened", {{acm0, PortAccess::Allowed}, {acm1, PortAccess::Allowed}}, {}},
+        {"one modem port denied", {{acm0, PortAccess::NoPermission}, {acm1, PortAccess::Allowed}}, {acm0}},
+        {"a named port and a modem port denied",
+         {{"/tmp/named", PortAccess::NoPermission}, {acm1, PortAccess::NoPermission}},
+         {"/tmp/named", acm1}},
+        {"a port that is not a modem's is never looked at",
+         {{(root / "dev/ttyS0").string(), PortAccess::NoPermission}},
+         {}},
+    };
+    for (const Case& c : cases) {
+        DeviceConfig config;
+        config.roots = roots();
+        config.namedPorts = {"/tmp/named"};
+        config.portAccess = [&c](const std::string& path) {
+            const auto it = c.access.find(path);
+            return it == c.access.end() ? PortAccess::Unavailable : it->second;
+        };
+        EXPECT_EQ(portsWithoutPermission(config), c.denied) << c.what;
+    }
+
+    EXPECT_EQ(portPermissionHint({}), "");
+    EXPECT_EQ(portPermissionHint({acm0}), "No permission to open " + acm0 +
+                                              ": join the dialout group or install the udev rule from "
+                                              "packaging/udev (see README)");
+    EXPECT_EQ(portPermissionHint({"/dev/a", "/dev/b"}, "%s, %s!"), "/dev/a, /dev/b, %s!")
+        << "a translation fills in the ports once, whatever else it holds";
+}
+
+TEST_F(TreeFixture, PortAccessIsAskedOfTheSystemWithoutOpeningThePort) {
+    const fs::path port = root / "ttyACM0";
+    write(port, "");
+    EXPECT_EQ(systemPortAccess(port.string()), PortAccess::Allowed);
+    EXPECT_EQ(systemPortAccess((root / "missing").string()), PortAccess::Unavailable);
+    fs::permissions(port, fs::perms::none);
+    // Root may read and write anything; anyone else is refused.
+    EXPECT_EQ(systemPortAccess(port.string()),
+              ::geteuid() == 0 ? PortAccess::Allowed : PortAccess::NoPermission);
 }

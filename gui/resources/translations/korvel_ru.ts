@@ -58,6 +58,10 @@
         <translation>Версия %u.%u.%u</translation>
     </message>
     <message>
+        <source>No permission to open %s: join the dialout group or install the udev rule from packaging/udev (see README)</source>
+        <translation>Нет прав на открытие %s: вступите в группу dialout или установите правило udev из packaging/udev (см. README)</translation>
+    </message>
+    <message>
         <source>Hashing the data</source>
         <translation>Вычисление хэша данных</translation>
     </message>
