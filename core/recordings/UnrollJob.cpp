@@ -23,7 +23,6 @@ namespace {
 constexpr uint32_t HEADER_BUFFER_SIZE = 4096;
 constexpr uint32_t RING_POSITION_OFFSET = 60;
 constexpr uint64_t MAX_RING_FILE_SIZE = 0xFFFFFFFFull; // sizes and offsets are 32-bit
-constexpr size_t MAX_SIGNED_PATH_LENGTH = 254;
 
 [[noreturn]] void failInvalid() {
     throw Exception(SOURCE_INVALID);
@@ -100,16 +99,6 @@ private:
 
 } // namespace
 
-std::string signaturePath(const std::string& path) {
-    // Cut by characters, never inside one.
-    size_t characters = 0;
-    for (size_t i = 0; i < path.size(); ++i) {
-        if ((static_cast<unsigned char>(path[i]) & 0xC0) != 0x80 && characters++ == MAX_SIGNED_PATH_LENGTH)
-            return path.substr(0, i) + ".dsg";
-    }
-    return path + ".dsg";
-}
-
 std::string unrolledName(const std::string& name) {
     const size_t dot = name.rfind('.');
     return (dot == std::string::npos || dot == 0 ? name : name.substr(0, dot)) + ".wav";
@@ -126,10 +115,6 @@ std::optional<int> UnrollJob::progressPercent() const {
 }
 
 void UnrollJob::Execute() {
-    // A pipe or a device is no ring file, and opening one could block the job for good.
-    struct stat status {};
-    if (stat(source_.c_str(), &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode))
-        failInvalid();
     FileHandle source(source_, FileHandle::Access::Read, FileHandle::Disposition::OpenExisting);
     const uint64_t size = source.size();
     // A source of 4 GiB or more cannot be a ring file: its offsets are 32-bit.
@@ -151,6 +136,8 @@ void UnrollJob::Execute() {
         failInvalid();
     putLe32(header + RING_POSITION_OFFSET, 0);
 
+    // A signature name the system cannot hold is refused before any question or file.
+    const std::string signatureFile = sign_ ? signaturePath(destination_) : std::string();
     // The key is opened before anything is created, so that declining it leaves nothing behind.
     SigningKey key;
     std::unique_ptr<Sha1Hash> hash;
@@ -163,7 +150,7 @@ void UnrollJob::Execute() {
     PendingFile destination(destination_);
     std::unique_ptr<PendingFile> signature;
     if (sign_)
-        signature = std::make_unique<PendingFile>(signaturePath(destination_));
+        signature = std::make_unique<PendingFile>(signatureFile);
     total.store(S);
 
     if (hash)

@@ -209,3 +209,35 @@ TEST_F(RecordingsCliTest, DeleteAsksFirstAndDeletesThroughTheRecorder) {
     EXPECT_EQ(refused.err, "Device I/O error\n");
     EXPECT_TRUE(fs::exists(records() / "LOOP0001.RNG"));
 }
+
+TEST_F(RecordingsCliTest, SignaturesDeepInFoldersStayBesideTheirFilesAndVerifyFindsThem) {
+    startRecorder();
+    const std::string ring = (records() / "LOOP0001.RNG").string();
+    fs::path deep = work;
+    for (const char letter : {'a', 'b', 'c'})
+        deep /= std::string(100, letter);
+    fs::create_directories(deep);
+    const std::string key = (work / "K.key").string();
+    for (const char* name : {"first.wav", "second.wav"}) {
+        const auto unrolled = korvelctl({"unroll", ring, (deep / name).string(), "--sign", "--yes"});
+        ASSERT_EQ(unrolled.exitCode, 0) << unrolled.err;
+    }
+    ASSERT_EQ(korvelctl({"key", "export", key}).exitCode, 0);
+    for (const char* name : {"first.wav", "second.wav"}) {
+        const auto verified = korvelctl({"verify", (deep / name).string(), "--key", key});
+        EXPECT_EQ(verified.exitCode, 0) << name << ": " << verified.err;
+        EXPECT_EQ(verified.out, "File is authentic.\n");
+    }
+    // Signing a folder into a folder inside it signs the tree once, never its own output.
+    fs::create_directories(deep / "signed");
+    const auto tree = korvelctl({"sign", work.string(), "--to", (deep / "signed").string(), "--yes"});
+    ASSERT_EQ(tree.exitCode, 0) << tree.err;
+    EXPECT_TRUE(fs::exists(deep / "signed" / "work" / "K.key.dsg"));
+    EXPECT_FALSE(fs::exists(deep / "signed" / "work" / deep.lexically_relative(work) / "signed"));
+
+    const std::string tooLong = (deep / std::string(252, 'x')).string();
+    writeAll(tooLong, {1});
+    const auto refused = korvelctl({"verify", tooLong, "--key", key});
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_EQ(refused.err, "Signature file name is too long:\n" + tooLong + ".dsg\n");
+}
