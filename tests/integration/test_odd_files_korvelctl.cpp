@@ -42,15 +42,6 @@ protected:
     fs::path pipe;
 };
 
-std::vector<std::string> cells(const std::string& line) {
-    std::vector<std::string> out;
-    size_t start = 0;
-    for (size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
-        out.push_back(line.substr(start, tab - start));
-    out.push_back(line.substr(start));
-    return out;
-}
-
 std::string notRegular(const std::string& path) {
     return "Error at open (create) file " + path + "\nNot a regular file\n";
 }
@@ -64,7 +55,7 @@ TEST_F(OddFilesTest, ListingKeepsPipesAndDevicesAsRowsWithoutAudioDetails) {
     ASSERT_EQ(listed.exitCode, 0) << listed.err;
     std::vector<std::vector<std::string>> rows;
     for (const auto& line : test::splitLines(listed.out))
-        rows.push_back(cells(line));
+        rows.push_back(test::splitCells(line));
     for (const char* name : {"odd.wav", "zero.rng"}) {
         const auto row = std::find_if(rows.begin(), rows.end(), [&](const auto& r) { return r[0] == name; });
         ASSERT_NE(row, rows.end()) << name << "\n" << listed.out;

@@ -16,15 +16,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<std::string> cells(const std::string& line) {
-    std::vector<std::string> out;
-    size_t start = 0;
-    for (size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
-        out.push_back(line.substr(start, tab - start));
-    out.push_back(line.substr(start));
-    return out;
-}
-
 std::vector<uint8_t> readAll(const fs::path& path) {
     std::ifstream file(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(file), {}};
@@ -69,10 +60,11 @@ TEST_F(RecordingsCliTest, LsShowsTheDemoRecordingsWithTheirAudioDetails) {
     const auto rows = test::splitLines(result.out);
     ASSERT_GE(rows.size(), 6u) << result.out;
     EXPECT_EQ(rows[0], "Name\tSize, KB\tCreated\tRecording mode\tAudio summary\tDuration\tSource");
-    EXPECT_THAT(cells(rows[1]), ::testing::ElementsAre("2026-12", "", ::testing::_, "", "", "", ""));
+    EXPECT_THAT(test::splitCells(rows[1]),
+                ::testing::ElementsAre("2026-12", "", ::testing::_, "", "", "", ""));
     bool ring = false;
     for (const auto& row : rows) {
-        const auto c = cells(row);
+        const auto c = test::splitCells(row);
         ASSERT_EQ(c.size(), 7u) << row;
         if (c[0] == "LOOP0001.RNG") {
             ring = true;
