@@ -12,6 +12,7 @@
 #include "recordings/RecordingSort.h"
 #include "recordings/SignJob.h"
 #include "recordings/SignatureCheck.h"
+#include "recordings/SignatureName.h"
 #include "recordings/SigningKey.h"
 #include "recordings/UnrollJob.h"
 
@@ -250,8 +251,12 @@ void runSign(const std::vector<std::string>& texts, const std::string& destinati
 // --- verify ---
 
 int runVerify(const std::string& file, std::string signature, const std::string& keyPath) {
-    if (signature.empty())
-        signature = file + ".dsg";
+    try {
+        if (signature.empty())
+            signature = signaturePath(file);
+    } catch (const Exception& e) {
+        throw CommandError{e.message(), VERIFY_ERROR};
+    }
     for (const std::string& path : {file, signature, keyPath})
         if (!isExistingFile(path))
             throw CommandError{std::string(INVALID_FILE_NAME) + "\n" + path, VERIFY_ERROR};

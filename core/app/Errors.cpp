@@ -73,10 +73,17 @@ FileException::FileException(int operation, std::string path)
 FileException::FileException(int operation, std::string path, uint32_t code)
     : SystemException(code), path_(std::move(path)), operation_(operation) {}
 
+FileException::FileException(int operation, std::string path, std::string reason)
+    : SystemException(0), path_(std::move(path)), operation_(operation), reason_(std::move(reason)) {}
+
 const std::string& FileException::message() const {
     const char* headline = operation_ == Open   ? "Error at open (create) file %s"
                            : operation_ == Read ? "Error at read file %s"
                                                 : "Error at write file %s";
+    if (!reason_.empty()) {
+        text_ = format(headline, path_.c_str()) + "\n" + reason_;
+        return text_;
+    }
     return errorText(format(headline, path_.c_str()));
 }
 

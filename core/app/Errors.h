@@ -60,6 +60,8 @@ public:
     // Takes the code from errno: construct right after the failing call.
     FileException(int operation, std::string path);
     FileException(int operation, std::string path, uint32_t code);
+    // A failure the system gives no code for: the reason stands where the code would.
+    FileException(int operation, std::string path, std::string reason);
 
     const std::string& path() const { return path_; }
     int operation() const { return operation_; }
@@ -68,6 +70,7 @@ public:
 private:
     std::string path_;
     int operation_;
+    std::string reason_;
 };
 
 // Raised by a background job when it notices that the user cancelled it.

@@ -22,22 +22,47 @@ FileHandle& FileHandle::operator=(FileHandle&& other) noexcept {
     return *this;
 }
 
+namespace {
+
+// Refuses a file that is there but is not a regular one; a folder keeps its own system error.
+void refuseIrregular(const std::string& path, mode_t mode) {
+    if (S_ISDIR(mode))
+        throw FileException(FileException::Open, path, EISDIR);
+    if (!S_ISREG(mode))
+        throw FileException(FileException::Open, path, NOT_A_REGULAR_FILE);
+}
+
+} // namespace
+
+bool isRegularFile(const std::string& path) {
+    struct stat st {};
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 void FileHandle::open(const std::string& path, Access access, Disposition disposition) {
     close();
+    const bool existing = disposition == Disposition::OpenExisting;
+    struct stat st {};
+    // Looked at before opening: opening a device may already do something (a watchdog starts).
+    if (existing && ::stat(path.c_str(), &st) == 0)
+        refuseIrregular(path, st.st_mode);
     int flags = O_CLOEXEC;
     flags |= access == Access::Read ? O_RDONLY : access == Access::Write ? O_WRONLY : O_RDWR;
     if (disposition == Disposition::CreateAlways)
         flags |= O_CREAT | O_TRUNC;
     else if (disposition == Disposition::CreateNew)
         flags |= O_CREAT | O_EXCL;
+    else
+        flags |= O_NONBLOCK | O_NOCTTY; // a pipe swapped in after the look above cannot block the open
     const int fd = ::open(path.c_str(), flags, 0666);
     if (fd < 0)
         throw FileException(FileException::Open, path);
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    if (::fstat(fd, &st) == 0 && !S_ISREG(st.st_mode) && (existing || S_ISDIR(st.st_mode))) {
         ::close(fd);
-        throw FileException(FileException::Open, path, EISDIR);
+        refuseIrregular(path, st.st_mode);
     }
+    if (existing)
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     fd_ = fd;
     path_ = path;
 }

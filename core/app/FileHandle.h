@@ -7,6 +7,12 @@
 
 namespace korvel {
 
+// The reason a FileException gives for a path that is there but holds no bytes to read.
+inline constexpr char NOT_A_REGULAR_FILE[] = "Not a regular file";
+
+// True when path names a regular file (after following links).
+bool isRegularFile(const std::string& path);
+
 class FileHandle {
 public:
     enum class Access { Read, Write, ReadWrite };
@@ -22,7 +28,9 @@ public:
     FileHandle(const FileHandle&) = delete;
     FileHandle& operator=(const FileHandle&) = delete;
 
-    // Closes what is open, then opens path; throws FileException (open) on failure.
+    // Closes what is open, then opens path; throws FileException (open) on failure. An existing
+    // file is opened only when it is a regular file: a folder, a pipe, a device or a socket is
+    // refused at once, without waiting for a writer and without the side effects of opening a device.
     void open(const std::string& path, Access access, Disposition disposition);
     void close();
     bool isOpen() const { return fd_ >= 0; }

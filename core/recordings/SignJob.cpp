@@ -6,9 +6,12 @@
 #include "recordings/FileBlocks.h"
 #include "recordings/FolderListing.h"
 #include "recordings/Sha1Hash.h"
+#include "recordings/SignatureName.h"
 
 #include <cerrno>
+#include <optional>
 #include <sys/stat.h>
+#include <utility>
 #include <vector>
 
 namespace korvel {
@@ -20,6 +23,14 @@ bool isFolder(const std::string& path) {
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// A folder by its device and inode, whatever the spelling of its path (links, "..").
+std::optional<std::pair<uint64_t, uint64_t>> folderIdentity(const std::string& path) {
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return std::nullopt;
+    return std::make_pair(static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino));
+}
+
 bool exists(const std::string& path) {
     struct stat st {};
     return lstat(path.c_str(), &st) == 0;
@@ -27,8 +38,7 @@ bool exists(const std::string& path) {
 
 // A pipe or a device would block the job or never end; such entries are not signed.
 bool isUnreadableKind(const std::string& path) {
-    struct stat st {};
-    return stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
+    return exists(path) && !isRegularFile(path);
 }
 
 // Appends a name to both paths and cuts them back when it goes out of scope.
@@ -60,6 +70,8 @@ SignJob::SignJob(const SigningKey& key, std::string destinationFolder, Recording
       source_(std::move(sourceFolder)) {}
 
 void SignJob::Execute() {
+    // The chosen folder may lie inside a folder being signed: it is never walked as a source.
+    noteDestinationFolder();
     for (int row = list_.nextSelected(0); row >= 0; row = list_.nextSelected(row + 1)) {
         const RecordingEntry entry = list_.entry(row);
         const PathStep step(source_, destination_, entry.name);
@@ -78,36 +90,47 @@ void SignJob::signFolder() {
              static_cast<unsigned>(error));
         throw SILENT_ABORT;
     }
+    noteDestinationFolder();
     // Hidden and system entries are signed too, files of every extension.
     for (const FolderItem& item : readFolder(source_)) {
         // Only real folders are entered (a link could lead in a circle), and only plain files signed.
         if (!item.isFolder && !item.isRegular)
             continue;
         const PathStep step(source_, destination_, item.name);
-        if (item.isFolder)
-            signFolder();
-        else
+        if (!item.isFolder)
             signFile();
+        else if (!isDestinationFolder(source_))
+            signFolder();
     }
+}
+
+void SignJob::noteDestinationFolder() {
+    if (const auto identity = folderIdentity(destination_))
+        destinationFolders_.insert(*identity);
+}
+
+bool SignJob::isDestinationFolder(const std::string& path) const {
+    const auto identity = folderIdentity(path);
+    return identity && destinationFolders_.count(*identity) != 0;
 }
 
 void SignJob::signFile() {
     throwIfCancelled();
     if (isUnreadableKind(source_))
         return;
-    const std::string signature = destination_ + ".dsg";
-    if (host() != nullptr)
-        host()->showPaths(source_, signature);
-    percent.store(0);
-    if (exists(signature)) {
-        const int answer = askf(MSG_YES_NO_CANCEL | MSG_ICON_QUESTION, "File %s already exists\nOverwrite?",
-                                signature.c_str());
-        if (answer == ANSWER_CANCEL)
-            throw SILENT_ABORT;
-        if (answer != ANSWER_YES)
-            return;
-    }
     try {
+        const std::string signature = signaturePath(destination_);
+        if (host() != nullptr)
+            host()->showPaths(source_, signature);
+        percent.store(0);
+        if (exists(signature)) {
+            const int answer = askf(MSG_YES_NO_CANCEL | MSG_ICON_QUESTION,
+                                    "File %s already exists\nOverwrite?", signature.c_str());
+            if (answer == ANSWER_CANCEL)
+                throw SILENT_ABORT;
+            if (answer != ANSWER_YES)
+                return;
+        }
         FileHandle source(source_, FileHandle::Access::Read, FileHandle::Disposition::OpenExisting);
         const uint64_t size = source.size();
         if (size == 0)

@@ -8,7 +8,9 @@
 
 #include <atomic>
 #include <cstdint>
+#include <set>
 #include <string>
+#include <utility>
 
 namespace korvel {
 
@@ -29,11 +31,16 @@ public:
 private:
     void signFolder();
     void signFile();
+    // The destination folders, the chosen one and each one the walk writes into, are remembered by
+    // identity so that a destination inside the source is never signed into itself.
+    void noteDestinationFolder();
+    bool isDestinationFolder(const std::string& path) const;
 
     const SigningKey& key_;
     RecordingsList& list_;
     std::string destination_;
     std::string source_;
+    std::set<std::pair<uint64_t, uint64_t>> destinationFolders_;
 };
 
 } // namespace korvel

@@ -9,7 +9,6 @@
 #include <openssl/err.h>
 #include <openssl/evp.h>
 #include <openssl/rsa.h>
-#include <sys/stat.h>
 
 namespace korvel {
 
@@ -20,9 +19,8 @@ struct PkeyCtxFree {
 } // namespace
 
 bool isExistingFile(const std::string& path) {
-    struct stat st {};
     // Only regular files: a pipe or a device would block the reader or never end.
-    return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    return isRegularFile(path);
 }
 
 std::vector<uint8_t> readKeyOrSignatureFile(const std::string& path) {

@@ -10,9 +10,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fcntl.h>
 #include <functional>
 #include <memory>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -23,7 +23,6 @@ namespace {
 constexpr uint32_t HEADER_BUFFER_SIZE = 4096;
 constexpr uint32_t RING_POSITION_OFFSET = 60;
 constexpr uint64_t MAX_RING_FILE_SIZE = 0xFFFFFFFFull; // sizes and offsets are 32-bit
-constexpr size_t MAX_SIGNED_PATH_LENGTH = 254;
 
 [[noreturn]] void failInvalid() {
     throw Exception(SOURCE_INVALID);
@@ -38,14 +37,23 @@ uint32_t ringHeaderLength(const uint8_t* header) {
 }
 
 // Copies the source bytes [from, from + n) to the end of the destination, hashing them on the way.
-// Without a hash the system copies the bytes itself, as fast as cp does; where it cannot, and for
-// hashing, the bytes pass through a buffer.
+// Without a hash the system copies the bytes itself, never through the program; where it cannot,
+// and for hashing, the bytes pass through a buffer.
 class RingCopier {
 public:
     RingCopier(FileHandle& source, PendingFile& destination, Sha1Hash* hash, std::atomic<uint32_t>& done,
                const std::function<void()>& checkCancelled)
         : source_(source), destination_(destination), hash_(hash), done_(done),
           checkCancelled_(checkCancelled), systemCopy_(hash == nullptr) {}
+
+    // Allocates the destination's blocks before the copy. Writing into blocks that are already there
+    // costs the system about a fifth less than reserving them page by page as the data arrives, and
+    // on ext4 it spares the forced write-out of the whole new file when it replaces an older one.
+    // The size is left alone: the blocks lie past the end until the copy reaches them. Where this
+    // fails (no support, no space), the copy allocates as it goes and reports a real failure itself.
+    void reserve(uint64_t size) {
+        (void)fallocate(destination_.fd(), FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(size));
+    }
 
     void copy(uint32_t from, uint32_t n) {
         while (n > 0 && systemCopy_) {
@@ -100,16 +108,6 @@ private:
 
 } // namespace
 
-std::string signaturePath(const std::string& path) {
-    // Cut by characters, never inside one.
-    size_t characters = 0;
-    for (size_t i = 0; i < path.size(); ++i) {
-        if ((static_cast<unsigned char>(path[i]) & 0xC0) != 0x80 && characters++ == MAX_SIGNED_PATH_LENGTH)
-            return path.substr(0, i) + ".dsg";
-    }
-    return path + ".dsg";
-}
-
 std::string unrolledName(const std::string& name) {
     const size_t dot = name.rfind('.');
     return (dot == std::string::npos || dot == 0 ? name : name.substr(0, dot)) + ".wav";
@@ -126,10 +124,6 @@ std::optional<int> UnrollJob::progressPercent() const {
 }
 
 void UnrollJob::Execute() {
-    // A pipe or a device is no ring file, and opening one could block the job for good.
-    struct stat status {};
-    if (stat(source_.c_str(), &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode))
-        failInvalid();
     FileHandle source(source_, FileHandle::Access::Read, FileHandle::Disposition::OpenExisting);
     const uint64_t size = source.size();
     // A source of 4 GiB or more cannot be a ring file: its offsets are 32-bit.
@@ -151,6 +145,8 @@ void UnrollJob::Execute() {
         failInvalid();
     putLe32(header + RING_POSITION_OFFSET, 0);
 
+    // A signature name the system cannot hold is refused before any question or file.
+    const std::string signatureFile = sign_ ? signaturePath(destination_) : std::string();
     // The key is opened before anything is created, so that declining it leaves nothing behind.
     SigningKey key;
     std::unique_ptr<Sha1Hash> hash;
@@ -163,7 +159,7 @@ void UnrollJob::Execute() {
     PendingFile destination(destination_);
     std::unique_ptr<PendingFile> signature;
     if (sign_)
-        signature = std::make_unique<PendingFile>(signaturePath(destination_));
+        signature = std::make_unique<PendingFile>(signatureFile);
     total.store(S);
 
     if (hash)
@@ -171,6 +167,7 @@ void UnrollJob::Execute() {
     destination.write(header, H);
     const std::function<void()> checkCancelled = [this] { throwIfCancelled(); };
     RingCopier copier(source, destination, hash.get(), done, checkCancelled);
+    copier.reserve(S);
     copier.copy(P, S - P);
     copier.copy(H, P - H);
 

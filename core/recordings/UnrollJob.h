@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/Job.h"
+#include "recordings/SignatureName.h"
 
 #include <atomic>
 #include <cstdint>
@@ -11,9 +12,6 @@
 namespace korvel {
 
 inline constexpr char SOURCE_INVALID[] = "Source file is invalid or damaged";
-
-// The signature file of a file: its path cut to at most 254 characters, then ".dsg".
-std::string signaturePath(const std::string& path);
 
 // A ring file's name with its extension replaced by ".wav" (the proposed unroll destination).
 std::string unrolledName(const std::string& name);

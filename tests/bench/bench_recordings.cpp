@@ -1,6 +1,8 @@
 // Throughput of the file jobs on a 512 MiB file in the page cache, beside the system tools they are
 // measured against: hashing and signing against `openssl dgst -sha1`, unrolling against `cp`.
 // Run on demand: korvel_bench_recordings [--benchmark_filter=...]
+// On a shared machine compare tools by interleaved repetitions, e.g. --benchmark_filter=OverExisting
+// --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true.
 #include "app/Bytes.h"
 #include "app/Job.h"
 #include "recordings/HashJob.h"
@@ -26,7 +28,9 @@ namespace {
 
 constexpr uint64_t FILE_SIZE = 512ull << 20;
 constexpr uint32_t HEADER_LENGTH = 2048;
-constexpr uint32_t RING_POSITION = 200u << 20; // the ring is split off the page boundaries on purpose
+// One third of the file: the ring is split off the page boundaries on purpose.
+constexpr uint32_t RING_POSITION = static_cast<uint32_t>(FILE_SIZE / 3);
+static_assert(RING_POSITION % 4096 != 0);
 
 class NoQuestions : public JobHost {
 public:
@@ -170,6 +174,26 @@ void BM_UnrollJob(benchmark::State& state) {
         state, [&target] { return std::make_unique<UnrollJob>(workspace().ring, target, false); }, target);
 }
 
+// The same two with the destination of the previous run still there, as when a user unrolls a
+// recording again over the file of the last time: korvelctl as a user runs it, beside cp.
+void runOverExisting(benchmark::State& state, const std::string& command, const std::string& target) {
+    if (std::system(command.c_str()) != 0) // the file of the last time, untimed
+        state.SkipWithError(("failed: " + command).c_str());
+    runTool(state, command);
+    removeFiles(target);
+}
+
+void BM_CpOverExisting(benchmark::State& state) {
+    const std::string target = workspace().path("copy-again.wav");
+    runOverExisting(state, "cp '" + workspace().ring + "' '" + target + "'", target);
+}
+
+void BM_KorvelctlUnrollOverExisting(benchmark::State& state) {
+    const std::string target = workspace().path("unrolled-again.wav");
+    runOverExisting(state, "'" KORVELCTL_PATH "' unroll '" + workspace().ring + "' '" + target + "' --yes",
+                    target);
+}
+
 void BM_UnrollAndSignJob(benchmark::State& state) {
     const std::string target = workspace().path("signed.wav");
     runJob(
@@ -183,4 +207,6 @@ BENCHMARK(BM_HashJob)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0
 BENCHMARK(BM_SignJob)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_Cp)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_UnrollJob)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_CpOverExisting)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_KorvelctlUnrollOverExisting)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_UnrollAndSignJob)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);

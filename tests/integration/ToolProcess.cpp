@@ -21,6 +21,15 @@ std::vector<std::string> splitLines(const std::string& text) {
     return out;
 }
 
+std::vector<std::string> splitCells(const std::string& line) {
+    std::vector<std::string> out;
+    size_t start = 0;
+    for (size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
+        out.push_back(line.substr(start, tab - start));
+    out.push_back(line.substr(start));
+    return out;
+}
+
 ToolResult runTool(const std::string& program, const std::vector<std::string>& args, const std::string& input,
                    int timeoutSeconds) {
     RunningTool tool(program, args, input);

@@ -14,6 +14,8 @@ struct ToolResult {
 
 // The lines of a tool's output, without their line feeds.
 std::vector<std::string> splitLines(const std::string& text);
+// The tab-separated cells of one line of a listing.
+std::vector<std::string> splitCells(const std::string& line);
 
 // Runs the program with the arguments, stdin from /dev/null (or the given text), and waits
 // at most timeoutSeconds before killing it (exit code -1 then).

@@ -16,15 +16,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<std::string> cells(const std::string& line) {
-    std::vector<std::string> out;
-    size_t start = 0;
-    for (size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
-        out.push_back(line.substr(start, tab - start));
-    out.push_back(line.substr(start));
-    return out;
-}
-
 std::vector<uint8_t> readAll(const fs::path& path) {
     std::ifstream file(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(file), {}};
@@ -84,10 +75,11 @@ TEST_F(RecordingsCliTest, LsShowsTheDemoRecordingsWithTheirAudioDetails) {
     const auto rows = test::splitLines(result.out);
     ASSERT_GE(rows.size(), 6u) << result.out;
     EXPECT_EQ(rows[0], "Name\tSize, KB\tCreated\tRecording mode\tAudio summary\tDuration\tSource");
-    EXPECT_THAT(cells(rows[1]), ::testing::ElementsAre("2026-12", "", ::testing::_, "", "", "", ""));
+    EXPECT_THAT(test::splitCells(rows[1]),
+                ::testing::ElementsAre("2026-12", "", ::testing::_, "", "", "", ""));
     bool ring = false;
     for (const auto& row : rows) {
-        const auto c = cells(row);
+        const auto c = test::splitCells(row);
         ASSERT_EQ(c.size(), 7u) << row;
         if (c[0] == "LOOP0001.RNG") {
             ring = true;
@@ -283,4 +275,36 @@ TEST_F(RecordingsCliTest, DeleteTakesEachPathOnceAndLetsTheRecorderPresentItsVol
     EXPECT_EQ(sent.back(), 0x66) << "the volume is presented again before the command ends";
     EXPECT_FALSE(fs::exists(records() / "f1"));
     EXPECT_TRUE(fs::exists(records()));
+}
+
+TEST_F(RecordingsCliTest, SignaturesDeepInFoldersStayBesideTheirFilesAndVerifyFindsThem) {
+    startRecorder();
+    const std::string ring = (records() / "LOOP0001.RNG").string();
+    fs::path deep = work;
+    for (const char letter : {'a', 'b', 'c'})
+        deep /= std::string(100, letter);
+    fs::create_directories(deep);
+    const std::string key = (work / "K.key").string();
+    for (const char* name : {"first.wav", "second.wav"}) {
+        const auto unrolled = korvelctl({"unroll", ring, (deep / name).string(), "--sign", "--yes"});
+        ASSERT_EQ(unrolled.exitCode, 0) << unrolled.err;
+    }
+    ASSERT_EQ(korvelctl({"key", "export", key}).exitCode, 0);
+    for (const char* name : {"first.wav", "second.wav"}) {
+        const auto verified = korvelctl({"verify", (deep / name).string(), "--key", key});
+        EXPECT_EQ(verified.exitCode, 0) << name << ": " << verified.err;
+        EXPECT_EQ(verified.out, "File is authentic.\n");
+    }
+    // Signing a folder into a folder inside it signs the tree once, never its own output.
+    fs::create_directories(deep / "signed");
+    const auto tree = korvelctl({"sign", work.string(), "--to", (deep / "signed").string(), "--yes"});
+    ASSERT_EQ(tree.exitCode, 0) << tree.err;
+    EXPECT_TRUE(fs::exists(deep / "signed" / "work" / "K.key.dsg"));
+    EXPECT_FALSE(fs::exists(deep / "signed" / "work" / deep.lexically_relative(work) / "signed"));
+
+    const std::string tooLong = (deep / std::string(252, 'x')).string();
+    writeAll(tooLong, {1});
+    const auto refused = korvelctl({"verify", tooLong, "--key", key});
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_EQ(refused.err, "Signature file name is too long:\n" + tooLong + ".dsg\n");
 }

@@ -2,9 +2,12 @@
 #include "app/FileHandle.h"
 #include "device/Device.h"
 
+#include "test_jobs_host.h"
+
 #include <cerrno>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace korvel;
 
@@ -60,6 +63,38 @@ TEST(FileHandle, OpenFailureNamesThePathAndTheSystemCode) {
         EXPECT_EQ(e.path(), "/nonexistent/korvel/file.wav");
     }
     EXPECT_FALSE(file.isOpen());
+}
+
+TEST(FileHandle, ReadingRefusesAnythingButARegularFileWithoutBlocking) {
+    test::TempFolder dir;
+    ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0600), 0);
+    std::filesystem::create_symlink(dir / "pipe", dir / "link-to-pipe");
+    std::filesystem::create_symlink("/dev/zero", dir / "link-to-zero");
+    test::writeBytes(dir / "plain", {'a'});
+    std::filesystem::create_symlink(dir / "plain", dir / "link-to-plain");
+    const std::string notRegular = "\nNot a regular file";
+    const std::string isFolder = std::string("\nError code 21: ") + std::strerror(EISDIR);
+    const struct {
+        std::string path;
+        std::string reason; // empty: opens
+    } cases[] = {
+        {dir / "pipe", notRegular},  {dir / "link-to-pipe", notRegular}, {dir / "link-to-zero", notRegular},
+        {"/dev/null", notRegular},   {dir.path().string(), isFolder},    {dir / "plain", ""},
+        {dir / "link-to-plain", ""},
+    };
+    for (const auto& c : cases) {
+        FileHandle file;
+        try {
+            file.open(c.path, FileHandle::Access::Read, FileHandle::Disposition::OpenExisting);
+            EXPECT_EQ(c.reason, "") << c.path << " was opened";
+            char byte = 0;
+            EXPECT_EQ(file.read(&byte, 1), 1u);
+            EXPECT_EQ(byte, 'a');
+        } catch (const FileException& e) {
+            EXPECT_EQ(e.message(), "Error at open (create) file " + c.path + c.reason);
+            EXPECT_FALSE(file.isOpen());
+        }
+    }
 }
 
 TEST(FileHandle, WritesReadsAndReportsSize) {

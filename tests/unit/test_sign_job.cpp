@@ -185,3 +185,64 @@ TEST_F(SignJobTest, ASignatureToBeOverwrittenIsGoneRatherThanLeftWhenTheJobStops
     EXPECT_EQ(host.shown().size(), 1u);
     EXPECT_TRUE(written().empty()); // neither the older signature nor a temporary
 }
+
+TEST_F(SignJobTest, ADestinationInsideTheSignedFolderIsNeverSignedItself) {
+    rows_.rows.clear();
+    rows_.add(entry("2014", true), true);
+    const std::string inside = source_ / "2014/signed";
+    std::filesystem::create_directory(inside);
+    std::filesystem::create_directory_symlink(inside, out_ / "link");
+    const struct {
+        const char* spelling;
+        std::string destination; // as the user gave it
+        std::string root;        // the folder it names
+    } cases[] = {
+        {"inside", inside, inside},
+        {"through a link", out_ / "link", inside},
+        {"with ..", source_ / "2014/deep/../signed", inside},
+        {"the signed folder itself", source_ / "2014", source_ / "2014"},
+    };
+    for (const auto& c : cases) {
+        if (c.root != inside)
+            std::filesystem::remove_all(inside); // the tree below is then the only new one
+        ScriptedHost host;
+        SignJob job(*key_, c.destination, rows_, source_.path().string());
+        EXPECT_EQ(runJob(job, host), 1) << c.spelling;
+        EXPECT_TRUE(host.shown().empty()) << c.spelling;
+        Names signedTree;
+        const std::filesystem::path tree = std::filesystem::path(c.root) / "2014";
+        for (const auto& e : std::filesystem::recursive_directory_iterator(tree))
+            signedTree.push_back(std::filesystem::relative(e.path(), tree).string());
+        std::sort(signedTree.begin(), signedTree.end());
+        EXPECT_EQ(signedTree,
+                  (Names{"b.txt.dsg", "deep", "deep/.c.rng.dsg", "deep/.secret", "deep/.secret/d.dsg"}))
+            << c.spelling;
+        std::filesystem::remove_all(tree);
+    }
+}
+
+TEST_F(SignJobTest, EveryFileOfADeepFolderGetsASignatureOfItsOwn) {
+    std::string relative = "long";
+    for (int level = 0; level < 3; ++level)
+        relative += "/" + std::string(120, static_cast<char>('a' + level));
+    std::filesystem::create_directories(source_ / relative);
+    writeBytes(source_ / (relative + "/one.wav"), std::vector<uint8_t>(100, 1));
+    writeBytes(source_ / (relative + "/two.wav"), std::vector<uint8_t>(100, 2));
+    rows_.rows.clear();
+    rows_.add(entry("long", true), true);
+    ScriptedHost host;
+    EXPECT_EQ(sign(host), 1);
+    EXPECT_TRUE(host.shown().empty());
+    EXPECT_TRUE(verifies(relative + "/one.wav"));
+    EXPECT_TRUE(verifies(relative + "/two.wav"));
+
+    // A name that cannot take ".dsg" stops the job with the reason, leaving what was signed.
+    const std::string tooLong = relative + "/" + std::string(252, 'x');
+    writeBytes(source_ / tooLong, {1});
+    ScriptedHost refused;
+    EXPECT_EQ(sign(refused), 2);
+    const auto shown = refused.shown();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back().type, MSG_ICON_EXCLAMATION);
+    EXPECT_EQ(shown.back().text, "Signature file name is too long:\n" + (out_ / tooLong) + ".dsg");
+}

@@ -1,5 +1,6 @@
 #include "app/Bytes.h"
 #include "recordings/SigningKey.h"
+#include "app/Errors.h"
 #include "recordings/UnrollJob.h"
 #include "test_jobs_host.h"
 #include "test_wav_files.h"
@@ -148,7 +149,8 @@ TEST(Unroll, OpenAndCreateFailuresNameTheFile) {
     ASSERT_EQ(mkfifo((dir / "pipe.rng").c_str(), 0600), 0);
     const UnrollRun pipe = unroll(dir / "pipe.rng", dir / "out.wav"); // refused, not waited on
     ASSERT_EQ(pipe.shown.size(), 1u);
-    EXPECT_EQ(pipe.shown[0].text, SOURCE_INVALID);
+    EXPECT_EQ(pipe.shown[0].text,
+              "Error at open (create) file " + (dir / "pipe.rng") + "\nNot a regular file");
 
     const UnrollRun missing = unroll(dir / "missing.rng", dir / "out.wav");
     ASSERT_EQ(missing.shown.size(), 1u);
@@ -276,21 +278,67 @@ TEST(Unroll, ASignedRecordingNeverStandsBesideAnOlderSignature) {
     }
 }
 
-TEST(Unroll, SignaturePathIsCutTo254CharactersBeforeDsg) {
-    EXPECT_EQ(signaturePath("/tmp/a.wav"), "/tmp/a.wav.dsg");
-    const std::string exact(254, 'x');
-    EXPECT_EQ(signaturePath(exact), exact + ".dsg");
-    EXPECT_EQ(signaturePath(exact + "yz"), exact + ".dsg");
-    // Characters, not bytes: a two-byte character is kept whole.
-    std::string wide;
-    for (int i = 0; i < 200; ++i)
-        wide += "\xC3\xA9"; // é
-    EXPECT_EQ(signaturePath(wide), wide + ".dsg");
-    std::string longer = wide + std::string(60, 'z');
-    EXPECT_EQ(signaturePath(longer), wide + std::string(54, 'z') + ".dsg");
+TEST(Unroll, SignatureNameIsTheWholePathWithDsgOrRefusedWhereTheSystemCannotHoldIt) {
+    const std::string longFolder = "/" + std::string(200, 'f') + "/" + std::string(200, 'g');
+    const std::string deepFolder = [] {
+        std::string path;
+        for (int level = 0; level < 15; ++level)
+            path += "/" + std::string(255, 'd');
+        return path; // 3840 bytes
+    }();
+    const struct {
+        std::string path;
+        bool fits;
+    } cases[] = {
+        {"/tmp/a.wav", true},
+        {longFolder + "/a.wav", true},                     // far beyond 254 characters, kept whole
+        {longFolder + "/" + std::string(251, 'n'), true},  // a name of 255 bytes with ".dsg"
+        {longFolder + "/" + std::string(252, 'n'), false}, // 256
+        {"/" + std::string(252, 'n'), false},
+        {std::string(252, 'n'), false},
+        {deepFolder + "/" + std::string(250, 'p'), true},  // 4091 + ".dsg" = 4095 bytes
+        {deepFolder + "/" + std::string(251, 'p'), false}, // 4096
+    };
+    for (const auto& c : cases) {
+        if (c.fits) {
+            EXPECT_EQ(signaturePath(c.path), c.path + ".dsg") << c.path.size();
+            continue;
+        }
+        try {
+            signaturePath(c.path);
+            ADD_FAILURE() << "accepted " << c.path.size();
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.message(), "Signature file name is too long:\n" + c.path + ".dsg");
+        }
+    }
     EXPECT_EQ(unrolledName("LOOP0001.RNG"), "LOOP0001.wav");
     EXPECT_EQ(unrolledName("a.b.rng"), "a.b.wav");
     EXPECT_EQ(unrolledName("noext"), "noext.wav");
+}
+
+TEST(Unroll, SignedUnrollIntoADeepFolderKeepsEachSignatureBesideItsFile) {
+    TempFolder dir;
+    std::string deep = dir.path().string();
+    for (int level = 0; level < 3; ++level) {
+        deep += "/" + std::string(120, 'a' + level);
+        std::filesystem::create_directory(deep);
+    }
+    KeyStoreHome home;
+    writeBytes(dir / "a.rng", ringBytes(512, 8192, 6000));
+    writeBytes(dir / "b.rng", ringBytes(512, 8192, 7000));
+    ASSERT_EQ(unroll(dir / "a.rng", deep + "/a.wav", true).result, 1);
+    ASSERT_EQ(unroll(dir / "b.rng", deep + "/b.wav", true).result, 1);
+    EXPECT_EQ(std::filesystem::file_size(deep + "/a.wav.dsg"), 256u);
+    EXPECT_EQ(std::filesystem::file_size(deep + "/b.wav.dsg"), 256u);
+    EXPECT_NE(readBytes(deep + "/a.wav.dsg"), readBytes(deep + "/b.wav.dsg"));
+
+    // A name the system cannot hold with ".dsg" is refused before any question or file.
+    const std::string tooLong = deep + "/" + std::string(252, 'x');
+    const UnrollRun refused = unroll(dir / "a.rng", tooLong, true);
+    EXPECT_EQ(refused.result, 2);
+    ASSERT_EQ(refused.shown.size(), 1u);
+    EXPECT_EQ(refused.shown[0].text, "Signature file name is too long:\n" + tooLong + ".dsg");
+    EXPECT_FALSE(std::filesystem::exists(tooLong));
 }
 
 TEST(Unroll, SoxReadsTheUnrolledHeader) {
