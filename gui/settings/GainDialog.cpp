@@ -134,8 +134,10 @@ void GainDialog::tick() {
     }
     try {
         const InputLevels levels = readInputLevels(device_);
-        left_.view->setLevel(left_.meter.update(levels.left, GAIN_ALERT_LEVEL), left_.meter.alertLit());
-        right_.view->setLevel(right_.meter.update(levels.right, GAIN_ALERT_LEVEL), right_.meter.alertLit());
+        for (auto [channel, level] : {std::pair{&left_, levels.left}, std::pair{&right_, levels.right}}) {
+            const int shown = channel->meter.update(level, GAIN_ALERT_LEVEL);
+            channel->view->setLevel(shown, channel->meter.alertLit());
+        }
     } catch (const Device::DeviceIOError&) {
         // The next tick tries again; a closed link ends the dialog there.
     }

@@ -77,7 +77,8 @@ void VoxDialog::tick() {
         return;
     }
     try {
-        meterView_->setLevel(meter_.update(readInputLevel(device_), threshold_->value()), meter_.alertLit());
+        const int shown = meter_.update(readInputLevel(device_), threshold_->value());
+        meterView_->setLevel(shown, meter_.alertLit());
     } catch (const Device::DeviceIOError&) {
         // The next tick tries again; a closed link ends the dialog there.
     }
