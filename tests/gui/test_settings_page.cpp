@@ -3,6 +3,7 @@
 // the validation messages and marks, unplugging and reconnecting, profiles and the clock.
 #include "SettingsTestSupport.h"
 #include "app/AppSettings.h"
+#include "app/Translation.h"
 #include "device/DeviceTimeDlg.h"
 #include "settings/LoopDialog.h"
 #include "settings/MenuTables.h"
@@ -15,6 +16,7 @@
 #include <QListView>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTranslator>
 
 using namespace korvel;
 using namespace korvel::gui;
@@ -380,6 +382,28 @@ private slots:
             QVERIFY(s.monitoring().on());
             QCOMPARE(s.loop().length(), 2u * 3600 + 15 * 60);
         });
+    }
+
+    void showsItsTextsInRussian() {
+        QTranslator* russian = installLanguage(Language::Russian);
+        QVERIFY(russian);
+        ConnectedWindow w;
+        prepareRecorder(w.setup, [](RecorderSettings& s) {
+            s.rate().setRate(44100);
+            s.rate().writeToDevice();
+            s.vox().setValues({500, 20});
+            s.vox().writeToDevice();
+        });
+        QVERIFY(w.open());
+        QCOMPARE(w.model()->index(1, 0).data().toString(), QString("Запись по расписанию"));
+        QCOMPARE(w.model()->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QString("Параметр"));
+        QCOMPARE(w.model()->indexOf(w.settings().rate()).data().toString(), QString("Частота дискретизации"));
+        QCOMPARE(w.value(w.settings().rate()), QString("44100 Гц"));
+        QCOMPARE(w.value(w.settings().vox()), QString("Вкл., задержка: 20 с"));
+        QCOMPARE(w.messages().first(),
+                 QString("Формат записи: Недопустимый формат записи для выбранной частоты дискретизации"));
+        QTRY_VERIFY(timeLine(w).startsWith("Время устройства: "));
+        delete russian;
     }
 
     void theColumnWidthsAreRemembered() {
