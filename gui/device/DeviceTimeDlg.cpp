@@ -1,5 +1,6 @@
 #include "device/DeviceTimeDlg.h"
 
+#include "settings/DateTimePickers.h"
 #include "settings/DialogButtons.h"
 
 #include <QDateEdit>
@@ -13,35 +14,28 @@
 namespace korvel::gui {
 
 DeviceTimeDlg::DeviceTimeDlg(Device& device, QWidget* parent)
-    : QDialog(parent), device_(device), clock_(device.clockOffset()), date_(new QDateEdit(this)),
-      time_(new QTimeEdit(this)) {
+    : QDialog(parent), device_(device), clock_(device.clockOffset()), date_(makeDatePicker(this)),
+      time_(makeTimePicker(this)) {
     setObjectName(QStringLiteral("DeviceTimeDlg"));
     setWindowTitle(tr("Device time setup"));
-    const PickerRange range = pickerRange();
-    const QDateTime first = QDateTime::fromSecsSinceEpoch(range.first);
-    const QDateTime last = QDateTime::fromSecsSinceEpoch(range.last);
     date_->setObjectName(QStringLiteral("date"));
     date_->setAccessibleName(tr("Date"));
-    date_->setCalendarPopup(true);
-    date_->setDateRange(first.date(), last.date());
     time_->setObjectName(QStringLiteral("time"));
     time_->setAccessibleName(tr("Time"));
-    time_->setDisplayFormat(QStringLiteral("HH:mm:ss"));
 
     auto* group = new QGroupBox(tr("Device time"), this);
     auto* pickers = new QHBoxLayout(group);
     pickers->addWidget(date_);
     pickers->addWidget(time_);
-    auto* synchronise = new QPushButton(tr("Synchronize with PC"), this);
-    synchronise->setObjectName(QStringLiteral("synchronize"));
+    QDialogButtonBox* buttons = okCancelButtons(this);
+    QPushButton* synchronise = addButton(buttons, tr("Synchronize with PC"), QStringLiteral("synchronize"));
     connect(synchronise, &QPushButton::clicked, this, [this] {
         clock_.synchronise();
         showRunningTime();
     });
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group);
-    layout->addWidget(synchronise, 0, Qt::AlignLeft);
-    layout->addWidget(okCancelButtons(this));
+    layout->addWidget(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     showRunningTime();

@@ -32,7 +32,8 @@ constexpr char COLUMNS_SECTION[] = "TabProperties\\PropList";
 // Where the controls sit at the page's design size (600 x 480).
 constexpr int MARGIN = 12;
 constexpr int GAP = 8;
-constexpr int BUTTON_WIDTH = 120;
+constexpr int BUTTON_WIDTH = 150;
+constexpr int PIN_BUTTON_WIDTH = 120;
 constexpr int BUTTON_HEIGHT = 28;
 constexpr int LIST_WIDTH = TabPage::DESIGN_WIDTH - 2 * MARGIN - GAP - BUTTON_WIDTH;
 constexpr int BUTTON_X = MARGIN + LIST_WIDTH + GAP;
@@ -69,16 +70,19 @@ SettingsPage::SettingsPage(PageHost& host, QWidget* parent)
     messageView_->setModel(messages_);
     messageView_->setSelectionMode(QAbstractItemView::SingleSelection);
     messageView_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    messageView_->setWordWrap(true);
+    messageView_->setResizeMode(QListView::Adjust);
+    messageView_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     messageView_->setGeometry(MARGIN, MESSAGES_Y, LIST_WIDTH, MESSAGES_HEIGHT);
     deviceLog_->setGeometry(BUTTON_X, MESSAGES_BOTTOM - BUTTON_HEIGHT, BUTTON_WIDTH, BUTTON_HEIGHT);
     separator_->setObjectName(QStringLiteral("separator"));
     separator_->setFrameShape(QFrame::HLine);
     separator_->setFrameShadow(QFrame::Sunken);
     separator_->setGeometry(MARGIN, SEPARATOR_Y, DESIGN_WIDTH - 2 * MARGIN, 2);
-    changePin_->setGeometry(MARGIN, BOTTOM_ROW_Y, BUTTON_WIDTH, BUTTON_HEIGHT);
+    changePin_->setGeometry(MARGIN, BOTTOM_ROW_Y, PIN_BUTTON_WIDTH, BUTTON_HEIGHT);
     timeLine_->setObjectName(QStringLiteral("deviceTime"));
     timeLine_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    timeLine_->setGeometry(MARGIN + BUTTON_WIDTH + GAP, BOTTOM_ROW_Y, LIST_WIDTH - BUTTON_WIDTH - GAP,
+    timeLine_->setGeometry(MARGIN + PIN_BUTTON_WIDTH + GAP, BOTTOM_ROW_Y, LIST_WIDTH - PIN_BUTTON_WIDTH - GAP,
                            BUTTON_HEIGHT);
     adjustTime_->setGeometry(BUTTON_X, BOTTOM_ROW_Y, BUTTON_WIDTH, BUTTON_HEIGHT);
 

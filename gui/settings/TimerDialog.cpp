@@ -1,7 +1,7 @@
 #include "settings/TimerDialog.h"
 
 #include "app/LinkWatch.h"
-#include "device/DeviceClock.h"
+#include "settings/DateTimePickers.h"
 #include "settings/DialogButtons.h"
 
 #include <QButtonGroup>
@@ -43,7 +43,6 @@ TimerDialog::TimerDialog(Device& device, const QString& title, const TimerValues
       types_(new QButtonGroup(this)) {
     setObjectName(QStringLiteral("TimerDialog"));
     setWindowTitle(tr("Timer Setup"));
-    const PickerRange range = pickerRange();
     setWindowTitle(title);
 
     auto* type = new QGroupBox(tr("Type"), this);
@@ -68,16 +67,12 @@ TimerDialog::TimerDialog(Device& device, const QString& title, const TimerValues
     (new QVBoxLayout(block))->addWidget(ignoreSwitch_);
 
     auto* start = new QGroupBox(tr("Start date and time"), this);
-    date_ = new QDateEdit(start);
+    date_ = makeDatePicker(start);
     date_->setObjectName(QStringLiteral("startDate"));
     date_->setAccessibleName(tr("Start date"));
-    date_->setCalendarPopup(true);
-    date_->setDateRange(QDateTime::fromSecsSinceEpoch(range.first).date(),
-                        QDateTime::fromSecsSinceEpoch(range.last).date());
-    time_ = new QTimeEdit(start);
+    time_ = makeTimePicker(start);
     time_->setObjectName(QStringLiteral("startTime"));
     time_->setAccessibleName(tr("Start time"));
-    time_->setDisplayFormat(QStringLiteral("HH:mm:ss"));
     auto* now = new QPushButton(tr("Device current time"), start);
     now->setObjectName(QStringLiteral("deviceCurrentTime"));
     connect(now, &QPushButton::clicked, this, [this] {
