@@ -11,11 +11,13 @@
 #include "settings/SettingOpcodes.h"
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTimeEdit>
 #include <QTranslator>
 
 using namespace korvel;
@@ -437,6 +439,43 @@ private slots:
         const uint32_t expected = pcTimeToRecorder(pcNow());
         QVERIFY(std::abs(int64_t(w.setup.recorder->clock()) - int64_t(expected)) <= 2);
         QVERIFY(std::abs(w.device->clockOffset()) <= 2);
+    }
+
+    void settingTheClockRefreshesTheRowsThatDependOnIt() {
+        ConnectedWindow w;
+        prepareRecorder(w.setup, [](RecorderSettings& s) {
+            s.timer(1).setValues(
+                {TIMER_ON | TIMER_PERIODIC, 0, localDateTime(2024, 1, 1, 9, 0, 0), 600, 86400});
+            s.timer(1).writeToDevice();
+        });
+        QVERIFY(w.open());
+        const QString before = w.value(w.settings().timer(1));
+        QVERIFY(before.contains(", nearest start "));
+        const auto setup = whenModal<DeviceTimeDlg>([](DeviceTimeDlg* dialog) {
+            dialog->findChild<QDateEdit*>("date")->setDate(QDate(2030, 6, 1));
+            dialog->findChild<QTimeEdit*>("time")->setTime(QTime(12, 0, 0));
+            dialog->accept();
+        });
+        w.page->findChild<QPushButton*>("adjustTime")->click();
+        QCOMPARE(w.value(w.settings().timer(1)),
+                 QString::fromStdString("From " +
+                                        formatLocalTime("%x at %X", localDateTime(2024, 1, 1, 9, 0, 0)) +
+                                        " for 0 h 10 m, repeat in 1 d 0 h 00 m, nearest start " +
+                                        formatLocalTime("%x at %X", localDateTime(2030, 6, 2, 9, 0, 0))));
+    }
+
+    void theListTakesThreeQuartersOfTheGrowthAndTheMessagesOneQuarter() {
+        ConnectedWindow w;
+        QVERIFY(w.open());
+        const QRect list = w.list()->geometry();
+        const QRect messages = w.page->messageList()->geometry();
+        const QRect adjust = w.page->findChild<QPushButton*>("adjustTime")->geometry();
+        const QRect save = w.page->findChild<QPushButton*>("saveProfile")->geometry();
+        w.window->resize(w.window->size() + QSize(20, 40));
+        QCOMPARE(w.list()->geometry(), list.adjusted(0, 0, 20, 30));
+        QCOMPARE(w.page->messageList()->geometry(), messages.adjusted(0, 30, 20, 40));
+        QCOMPARE(w.page->findChild<QPushButton*>("adjustTime")->geometry(), adjust.translated(20, 40));
+        QCOMPARE(w.page->findChild<QPushButton*>("saveProfile")->geometry(), save.translated(20, 0));
     }
 
     void theTimeServiceRunsForARecorderThatHasIt() {
