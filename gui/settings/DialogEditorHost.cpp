@@ -20,30 +20,27 @@ template <class Dialog, class Values> int finish(int ended, const Dialog& dialog
     return DIALOG_OK;
 }
 
-template <class Dialog, class Values> int runDialog(Dialog& dialog, Values& values) {
+template <class Dialog, class Values> int runDialog(Device& device, QWidget* parent, Values& values) {
+    Dialog dialog(device, values, parent);
     return finish(dialog.exec(), dialog, values);
 }
 
 } // namespace
 
 int DialogEditorHost::editSources(SourceValues& values) {
-    SourceDialog dialog(device_, values, parent_);
-    return runDialog(dialog, values);
+    return runDialog<SourceDialog>(device_, parent_, values);
 }
 
 int DialogEditorHost::editVox(VoxValues& values) {
-    VoxDialog dialog(device_, values, parent_);
-    return runDialog(dialog, values);
+    return runDialog<VoxDialog>(device_, parent_, values);
 }
 
 int DialogEditorHost::editGain(GainValues& values) {
-    GainDialog dialog(device_, values, parent_);
-    return runDialog(dialog, values);
+    return runDialog<GainDialog>(device_, parent_, values);
 }
 
 int DialogEditorHost::editLoop(LoopValues& values) {
-    LoopDialog dialog(device_, values, parent_);
-    return runDialog(dialog, values);
+    return runDialog<LoopDialog>(device_, parent_, values);
 }
 
 int DialogEditorHost::editTimer(const std::string& title, TimerValues& values) {

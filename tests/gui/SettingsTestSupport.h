@@ -19,25 +19,16 @@
 
 namespace korvel::test {
 
-// Writes settings into the recorder before the window connects, as another program would have.
-inline void prepareRecorder(const RecorderSetup& setup,
-                            const std::function<void(RecorderSettings&)>& change) {
+// Opens a link of its own to the recorder, reads every setting and hands them over: to change some
+// before the window connects, as another program would have, or to see what the recorder holds
+// after the window has closed.
+inline void onRecorder(const RecorderSetup& setup, const std::function<void(RecorderSettings&)>& use) {
     Device device(setup.config());
     if (!device.Open())
         throw std::runtime_error("the virtual recorder was not found");
     RecorderSettings settings(device);
     settings.readAllSettings();
-    change(settings);
-}
-
-// What the recorder holds now, read through the core.
-inline void readRecorder(const RecorderSetup& setup, const std::function<void(RecorderSettings&)>& look) {
-    Device device(setup.config());
-    if (!device.Open())
-        throw std::runtime_error("the virtual recorder was not found");
-    RecorderSettings settings(device);
-    settings.readAllSettings();
-    look(settings);
+    use(settings);
 }
 
 class ConnectedWindow {

@@ -93,7 +93,7 @@ private slots:
         QFETCH(QString, row);
         QFETCH(QStringList, steps);
         ConnectedWindow w;
-        prepareRecorder(w.setup, [&](RecorderSettings& s) {
+        onRecorder(w.setup, [&](RecorderSettings& s) {
             s.format().setFormat(static_cast<uint16_t>(format));
             s.format().writeToDevice();
             s.rate().setRate(static_cast<uint32_t>(rate));
@@ -110,7 +110,7 @@ private slots:
         }
         w.window.reset();
         w.device.reset();
-        readRecorder(w.setup, [&](RecorderSettings& s) {
+        onRecorder(w.setup, [&](RecorderSettings& s) {
             QCOMPARE(QString::fromStdString(s.findItem(row.toStdString())->formatValue()), steps.last());
         });
     }
@@ -146,7 +146,7 @@ private slots:
 
     void aForbiddenPairReadFromTheRecorderIsShownAndReported() {
         ConnectedWindow w;
-        prepareRecorder(w.setup, [](RecorderSettings& s) {
+        onRecorder(w.setup, [](RecorderSettings& s) {
             s.rate().setRate(44100);
             s.rate().writeToDevice();
         });
@@ -197,7 +197,7 @@ private slots:
         w.setup.stop();
         w.setup.options.firmware = firmware.toStdString();
         w.setup.start();
-        prepareRecorder(w.setup, [](RecorderSettings& s) {
+        onRecorder(w.setup, [](RecorderSettings& s) {
             s.gain().setValues({0, 0, GAIN_ADAPTIVE});
             s.gain().writeToDevice();
         });
@@ -258,7 +258,7 @@ private slots:
 
     void unpluggingBlanksTheRowsAndReconnectingBringsThemBack() {
         ConnectedWindow w;
-        prepareRecorder(w.setup, [](RecorderSettings& s) {
+        onRecorder(w.setup, [](RecorderSettings& s) {
             s.rate().setRate(44100);
             s.rate().writeToDevice();
         });
@@ -379,7 +379,7 @@ private slots:
 
         w.window.reset();
         w.device.reset();
-        readRecorder(w.setup, [](RecorderSettings& s) {
+        onRecorder(w.setup, [](RecorderSettings& s) {
             QCOMPARE(s.sources().values().channels, uint16_t(2));
             QVERIFY(s.monitoring().on());
             QCOMPARE(s.loop().length(), 2u * 3600 + 15 * 60);
@@ -390,7 +390,7 @@ private slots:
         QTranslator* russian = installLanguage(Language::Russian);
         QVERIFY(russian);
         ConnectedWindow w;
-        prepareRecorder(w.setup, [](RecorderSettings& s) {
+        onRecorder(w.setup, [](RecorderSettings& s) {
             s.rate().setRate(44100);
             s.rate().writeToDevice();
             s.vox().setValues({500, 20});
@@ -443,7 +443,7 @@ private slots:
 
     void settingTheClockRefreshesTheRowsThatDependOnIt() {
         ConnectedWindow w;
-        prepareRecorder(w.setup, [](RecorderSettings& s) {
+        onRecorder(w.setup, [](RecorderSettings& s) {
             s.timer(1).setValues(
                 {TIMER_ON | TIMER_PERIODIC, 0, localDateTime(2024, 1, 1, 9, 0, 0), 600, 86400});
             s.timer(1).writeToDevice();

@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
     setup.options.demo = true;
     setup.start();
     // A configuration with one error: 44100 Hz does not go with PCM-16. VOX on, a timer on.
-    prepareRecorder(setup, [](RecorderSettings& s) {
+    onRecorder(setup, [](RecorderSettings& s) {
         s.rate().setRate(44100);
         s.rate().writeToDevice();
         s.vox().setValues({9000, 15});
