@@ -148,6 +148,8 @@ Bytes RecorderState::status() {
 }
 
 uint16_t RecorderState::inputLevel(int channel) {
+    if (heldInput)
+        return (*heldInput)[channel == 0 ? 0 : 1];
     const double t = std::chrono::duration<double>(SteadyClock::now() - started).count();
     const double swell = 0.5 + 0.5 * std::sin(2 * 3.14159265358979 * t / 2.7 + channel * 1.3);
     noise = noise * 1664525u + 1013904223u;

@@ -41,7 +41,8 @@ struct RecorderState {
     // The answer when opcode reads or writes a setting; no value when it does neither.
     std::optional<Bytes> accessSetting(uint8_t opcode, const Bytes& payload);
     Bytes status();
-    // A slowly swelling signal with a little jitter, on the scale 0-32767.
+    // A slowly swelling signal with a little jitter, on the scale 0-32767, unless a test holds the
+    // input at fixed levels.
     uint16_t inputLevel(int channel);
     // The first records of the log, and the demo recordings with theirs; once.
     void startLog(const Options& options, const std::filesystem::path& volume);
@@ -66,6 +67,7 @@ struct RecorderState {
     bool logStarted = false;
     FaultSet faults;
     uint32_t noise = 0x2545F491;
+    std::optional<std::array<uint16_t, 2>> heldInput; // left, right
 };
 
 } // namespace korvel::sim

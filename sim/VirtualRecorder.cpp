@@ -383,6 +383,14 @@ void VirtualRecorder::setBattery(uint16_t level, bool charging) {
     state_->recorder.charging = charging;
 }
 
+void VirtualRecorder::setInputLevels(std::optional<std::pair<uint16_t, uint16_t>> levels) {
+    std::lock_guard lock(state_->mutex);
+    if (levels)
+        state_->recorder.heldInput = std::array<uint16_t, 2>{levels->first, levels->second};
+    else
+        state_->recorder.heldInput.reset();
+}
+
 uint32_t VirtualRecorder::pin() const {
     std::lock_guard lock(state_->mutex);
     return state_->recorder.pin;

@@ -12,6 +12,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace korvel::sim {
@@ -86,6 +87,8 @@ public:
     void addFault(const Fault& fault);
     void clearFaults();
     void setBattery(uint16_t level, bool charging);
+    // Holds the input at these levels (0x4A answers the left one); none: the swelling signal again.
+    void setInputLevels(std::optional<std::pair<uint16_t, uint16_t>> levels);
     uint32_t pin() const;
     uint32_t clock() const;                    // the recorder's clock value now
     std::vector<uint8_t> lastFirmware() const; // the last firmware image received completely

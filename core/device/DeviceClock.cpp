@@ -2,6 +2,7 @@
 #include "device/DeviceClock.h"
 
 #include "app/Bytes.h"
+#include "app/LocalText.h"
 #include "device/Device.h"
 
 #include <cerrno>
@@ -107,10 +108,9 @@ std::string formatRecorderTime(const char* fmt, uint32_t value) {
 }
 
 std::string deviceTimeLabel(int64_t deviceNow, const std::string& pendingMessage) {
-    const std::string time = formatLocalTime("%c", deviceNow);
-    std::string label = time.empty() ? std::string() : "Device time: " + time;
+    std::string label = formatLocalTime(localText("Device time: %c").c_str(), deviceNow);
     if (!pendingMessage.empty())
-        label += " (" + pendingMessage + ")";
+        label += localFormat(" (%s)", localText(pendingMessage).c_str());
     return label;
 }
 

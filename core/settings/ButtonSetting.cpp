@@ -1,5 +1,6 @@
 #include "settings/ButtonSetting.h"
 
+#include "app/LocalText.h"
 #include "device/Device.h"
 #include "settings/MenuTables.h"
 #include "settings/SettingOpcodes.h"
@@ -38,7 +39,7 @@ void ButtonSetting::readFromDevice() {
 
 std::string ButtonSetting::formatValue() const {
     static const char* const names[] = {"Disabled", "Playback", "Erase"};
-    return mode_ <= 2 ? names[mode_] : "Unknown state";
+    return localText(mode_ <= 2 ? names[mode_] : "Unknown state");
 }
 
 } // namespace korvel

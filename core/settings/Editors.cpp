@@ -1,6 +1,6 @@
 #include "settings/Editors.h"
 
-#include "app/Format.h"
+#include "app/LocalText.h"
 #include "device/Device.h"
 #include "settings/GainSetting.h"
 #include "settings/SettingOpcodes.h"
@@ -81,7 +81,7 @@ VoxValues VoxEditor::off() const {
 }
 
 std::string gainLevelLabel(int level) {
-    return format("Record level (%.1f dB):", level * 0.5);
+    return localFormat("Record level (%.1f dB):", level * 0.5);
 }
 
 std::optional<int8_t> gainLevelFromDb(double dB) {

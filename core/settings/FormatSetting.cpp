@@ -1,5 +1,7 @@
 #include "settings/FormatSetting.h"
 
+#include "app/LocalText.h"
+
 #include "app/Bytes.h"
 #include "device/Device.h"
 #include "settings/MenuTables.h"
@@ -71,6 +73,10 @@ void FormatSetting::cycleValue() {
         format_ = FORMAT_ALAW;
         break;
     }
+}
+
+std::string FormatSetting::formatValue() const {
+    return localText(formatName(format_));
 }
 
 } // namespace korvel

@@ -27,7 +27,7 @@ public:
     void validate(MessageSink& messages) override;
     void writeToDevice() override;
     void readFromDevice() override;
-    std::string formatValue() const override { return formatName(format_); }
+    std::string formatValue() const override;
     // The next format the current rate allows, back to A-Law after the last one.
     void cycleValue() override;
     std::string itemName() const override { return "Recording format"; }

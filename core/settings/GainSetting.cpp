@@ -1,6 +1,6 @@
 #include "settings/GainSetting.h"
 
-#include "app/Format.h"
+#include "app/LocalText.h"
 #include "device/Device.h"
 #include "settings/MenuTables.h"
 #include "settings/SettingOpcodes.h"
@@ -49,11 +49,11 @@ void GainSetting::readFromDevice() {
 
 std::string GainSetting::formatValue() const {
     if (values_.mode == GAIN_AUTOMATIC)
-        return "Automatic";
+        return localText("Automatic");
     if (values_.mode == GAIN_ADAPTIVE)
-        return "Adaptive";
-    return format("Manual (left channel: %.1f dB, right channel: %.1f dB)", values_.leftLevel * 0.5,
-                  values_.rightLevel * 0.5);
+        return localText("Adaptive");
+    return localFormat("Manual (left channel: %.1f dB, right channel: %.1f dB)", values_.leftLevel * 0.5,
+                       values_.rightLevel * 0.5);
 }
 
 int GainSetting::runEditor(EditorHost& host) {

@@ -9,6 +9,8 @@ namespace korvel {
 class Device;
 
 inline constexpr int INPUT_LEVEL_MAX = 32767;
+// The VOX and gain editors read the input and update their meters this often.
+inline constexpr int LEVEL_METER_PERIOD_MS = 100;
 
 class LevelMeter {
 public:

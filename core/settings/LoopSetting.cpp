@@ -1,7 +1,7 @@
 #include "settings/LoopSetting.h"
 
 #include "app/Bytes.h"
-#include "app/Format.h"
+#include "app/LocalText.h"
 #include "device/Device.h"
 #include "settings/MenuTables.h"
 #include "settings/RecordSeconds.h"
@@ -49,8 +49,8 @@ void LoopSetting::readFromDevice() {
 
 std::string LoopSetting::formatValue() const {
     if (length_ == 0)
-        return "Off";
-    return format("On (%u hours, %u minutes)", length_ / 3600, length_ % 3600 / 60);
+        return localText("Off");
+    return localFormat("On (%u hours, %u minutes)", length_ / 3600, length_ % 3600 / 60);
 }
 
 int LoopSetting::runEditor(EditorHost& host) {

@@ -1,5 +1,6 @@
 #include "settings/RecorderSettings.h"
 
+#include "app/LocalText.h"
 #include "settings/RecordSeconds.h"
 #include "settings/TimerTexts.h"
 
@@ -65,7 +66,7 @@ void RecorderSettings::ValidationPass(MessageSink& messages) {
         }
     }
     if (messages.empty())
-        messages.add("No errors", nullptr);
+        messages.add(localText("No errors"), nullptr);
 }
 
 std::vector<SettingItem*> RecorderSettings::timeDependentItems() const {

@@ -1,7 +1,7 @@
 #include "settings/SampleRateSetting.h"
 
 #include "app/Bytes.h"
-#include "app/Format.h"
+#include "app/LocalText.h"
 #include "device/Device.h"
 #include "settings/MenuTables.h"
 #include "settings/RecorderSettings.h"
@@ -74,7 +74,7 @@ void SampleRateSetting::readFromDevice() {
 }
 
 std::string SampleRateSetting::formatValue() const {
-    return format("%u Hz", static_cast<unsigned>(rate_));
+    return localFormat("%u Hz", static_cast<unsigned>(rate_));
 }
 
 void SampleRateSetting::cycleValue() {

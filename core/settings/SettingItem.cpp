@@ -1,6 +1,6 @@
 #include "settings/SettingItem.h"
 
-#include "app/Format.h"
+#include "app/LocalText.h"
 #include "settings/RecorderSettings.h"
 
 #include <cstdarg>
@@ -14,10 +14,10 @@ Device& SettingItem::device() const {
 void addMessage(MessageSink& messages, SettingItem* item, const char* fmt, ...) {
     va_list args;
     va_start(args, fmt);
-    std::string text = vformat(fmt, args);
+    std::string text = vlocalFormat(fmt, args);
     va_end(args);
     if (item) {
-        text = format("%s: ", item->itemName().c_str()) + text;
+        text = localText(item->itemName()) + ": " + text;
         item->hasError = true;
     }
     messages.add(text, item);

@@ -1,6 +1,7 @@
 #include "settings/SourceSetting.h"
 
 #include "app/Bytes.h"
+#include "app/LocalText.h"
 #include "device/Device.h"
 #include "settings/MenuTables.h"
 #include "settings/SettingOpcodes.h"
@@ -69,7 +70,7 @@ std::string SourceSetting::formatValue() const {
     const char* prefix = values_.channels == 1   ? "Mono. "
                          : values_.channels == 2 ? "Stereo. "
                                                  : "Invalid channels number. ";
-    return prefix + SourceText(values_.sourceCode, values_.channels);
+    return localText(prefix) + SourceText(values_.sourceCode, values_.channels);
 }
 
 int SourceSetting::runEditor(EditorHost& host) {

@@ -1,5 +1,7 @@
 #include "settings/SourceText.h"
 
+#include "app/LocalText.h"
+
 namespace korvel {
 
 namespace {
@@ -12,10 +14,10 @@ std::string halfText(unsigned half) {
         if (half & (1u << bit)) {
             if (!list.empty())
                 list += ", ";
-            list += names[bit];
+            list += localText(names[bit]);
         }
     }
-    return list.empty() ? "No source" : list;
+    return list.empty() ? localText("No source") : list;
 }
 
 } // namespace
@@ -24,7 +26,7 @@ std::string SourceText(uint8_t sourceCode, uint16_t channels) {
     const std::string left = halfText(sourceCode & 0x0F);
     if (channels == 1)
         return left;
-    return "Left: " + left + "; Rigth: " + halfText(sourceCode >> 4);
+    return localFormat("Left: %s; Rigth: %s", left.c_str(), halfText(sourceCode >> 4).c_str());
 }
 
 } // namespace korvel

@@ -1,6 +1,7 @@
 // The on/off items: "Real-time monitoring", "Watermarks" and "LEDs status".
 #pragma once
 
+#include "app/LocalText.h"
 #include "settings/SettingItem.h"
 
 #include <cstdint>
@@ -36,7 +37,7 @@ public:
     // Without the required capability nothing is sent and the value reads as off.
     void writeToDevice() override;
     void readFromDevice() override;
-    std::string formatValue() const override { return on_ ? "On" : "Off"; }
+    std::string formatValue() const override { return localText(on_ ? "On" : "Off"); }
     void cycleValue() override { on_ = !on_; }
     std::string itemName() const override { return kind_.name; }
 

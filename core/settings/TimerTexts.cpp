@@ -2,6 +2,7 @@
 
 #include "app/Bytes.h"
 #include "app/Format.h"
+#include "app/LocalText.h"
 #include "device/DeviceClock.h"
 
 namespace korvel {
@@ -19,7 +20,7 @@ std::string WeekDayList(uint8_t weekDays) {
         if (weekDays & (1u << day.bit)) {
             if (!list.empty())
                 list += ", ";
-            list += day.name;
+            list += localText(day.name);
         }
     }
     return list;
@@ -66,16 +67,17 @@ bool timersOverlap(const TimerValues& a, const TimerValues& b) {
 
 std::string timerValueText(const TimerValues& timer, int64_t now) {
     if (!(timer.flags & TIMER_ON))
-        return "Off";
-    std::string text = formatLocalTime(isOnce(timer.flags) ? "%x at %X" : "From %x at %X", timer.start);
-    text += format(" for %u h %02u m", timer.duration / 3600, timer.duration % 3600 / 60);
+        return localText("Off");
+    std::string text =
+        formatLocalTime(localText(isOnce(timer.flags) ? "%x at %X" : "From %x at %X").c_str(), timer.start);
+    text += localFormat(" for %u h %02u m", timer.duration / 3600, timer.duration % 3600 / 60);
     if (isPeriodic(timer.flags)) {
-        text += format(", repeat in %u d %u h %02u m", timer.period / 86400, timer.period % 86400 / 3600,
-                       timer.period % 3600 / 60);
+        text += localFormat(", repeat in %u d %u h %02u m", timer.period / 86400, timer.period % 86400 / 3600,
+                            timer.period % 3600 / 60);
         if (const auto next = nearestStart(timer, now))
-            text += ", nearest start " + formatLocalTime("%x at %X", *next);
+            text += localText(", nearest start ") + formatLocalTime(localText("%x at %X").c_str(), *next);
     } else if (isWeekly(timer.flags) && (timer.weekDays & WEEK_DAYS_ALL)) {
-        text += ", repeat on " + WeekDayList(timer.weekDays);
+        text += localFormat(", repeat on %s", WeekDayList(timer.weekDays).c_str());
     }
     return text;
 }

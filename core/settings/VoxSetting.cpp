@@ -1,7 +1,7 @@
 #include "settings/VoxSetting.h"
 
 #include "app/Bytes.h"
-#include "app/Format.h"
+#include "app/LocalText.h"
 #include "device/Device.h"
 #include "settings/MenuTables.h"
 #include "settings/RecorderSettings.h"
@@ -47,8 +47,8 @@ void VoxSetting::readFromDevice() {
 
 std::string VoxSetting::formatValue() const {
     if (values_.threshold == 0)
-        return "Off";
-    return format("On, delay: %u sec.", static_cast<unsigned>(values_.delay));
+        return localText("Off");
+    return localFormat("On, delay: %u sec.", static_cast<unsigned>(values_.delay));
 }
 
 int VoxSetting::runEditor(EditorHost& host) {

@@ -5,6 +5,7 @@
 
 #include <QHeaderView>
 #include <QStyledItemDelegate>
+#include <QTreeWidget>
 
 namespace korvel::gui {
 
@@ -30,10 +31,11 @@ QString valueName(int index) {
 
 } // namespace
 
-ListColumns::ListColumns(QTreeWidget* list, QString section) : list_(list), section_(std::move(section)) {
+ListColumns::ListColumns(QTreeView* list, QString section) : list_(list), section_(std::move(section)) {
     // Columns keep the widths they are given; the last one does not stretch over the rest.
     list->header()->setStretchLastSection(false);
-    list->setColumnCount(0);
+    if (auto* widget = qobject_cast<QTreeWidget*>(list))
+        widget->setColumnCount(0);
 }
 
 ListColumns::~ListColumns() {
@@ -48,10 +50,17 @@ int ListColumns::addColumn(const QString& title, int percent, Qt::Alignment alig
     const int clientWidth = list_->maximumViewportSize().width();
     const int previousRight =
         index > 0 ? list_->header()->sectionPosition(index - 1) + list_->header()->sectionSize(index - 1) : 0;
-    list_->setColumnCount(index + 1);
-    QTreeWidgetItem* header = list_->headerItem();
-    header->setText(index, title);
-    header->setTextAlignment(index, alignment | Qt::AlignVCenter);
+    if (auto* widget = qobject_cast<QTreeWidget*>(list_.data())) {
+        widget->setColumnCount(index + 1);
+        QTreeWidgetItem* header = widget->headerItem();
+        header->setText(index, title);
+        header->setTextAlignment(index, alignment | Qt::AlignVCenter);
+    } else {
+        QAbstractItemModel* model = list_->model();
+        model->setHeaderData(index, Qt::Horizontal, title);
+        model->setHeaderData(index, Qt::Horizontal, (alignment | Qt::AlignVCenter).toInt(),
+                             Qt::TextAlignmentRole);
+    }
     list_->header()->resizeSection(index, initialColumnWidth(stored, percent, clientWidth, previousRight));
     count_ = index + 1;
     return index;

@@ -1,5 +1,7 @@
 // The columns of a report list: widths remembered as "Column%uWidth" in the list's settings
 // section (saved when the list goes away), default widths by percentage, and the sort indicator.
+// A QTreeWidget gets its columns from here; a tree view over a model has its columns from the
+// model, which is given their titles.
 #pragma once
 
 #include <QPointer>
@@ -12,7 +14,7 @@ enum class SortMarker { None, Up, Down };
 
 class ListColumns {
 public:
-    ListColumns(QTreeWidget* list, QString section);
+    ListColumns(QTreeView* list, QString section);
     // Saves the widths, if the list still exists.
     ~ListColumns();
     ListColumns(const ListColumns&) = delete;
@@ -28,7 +30,7 @@ public:
     int count() const { return count_; }
 
 private:
-    QPointer<QTreeWidget> list_;
+    QPointer<QTreeView> list_;
     QString section_;
     int count_ = 0;
 };

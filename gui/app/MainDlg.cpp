@@ -241,7 +241,7 @@ bool MainDlg::swallowsKey(QObject* receiver, QEvent* event) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Escape:
-        return true;
+        return !widget->property(TAKES_ENTER_AND_ESCAPE).toBool();
     case Qt::Key_PageUp:
     case Qt::Key_PageDown:
         if (key->modifiers() != Qt::ControlModifier)

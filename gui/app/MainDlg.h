@@ -29,6 +29,9 @@ class MainDlg : public QWidget, public PageHost, private ConnectionHost {
 public:
     // The queued event that carries a device event code to the window.
     static const int DEVICE_EVENT_TYPE;
+    // A control with this property set true gets Enter and Esc itself (and must consume them);
+    // anywhere else in the window they do nothing.
+    static constexpr char TAKES_ENTER_AND_ESCAPE[] = "takesEnterAndEscape";
 
     explicit MainDlg(Device& device, QWidget* parent = nullptr);
     // Remembers the page shown and the window's placement.

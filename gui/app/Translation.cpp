@@ -1,5 +1,6 @@
 #include "app/Translation.h"
 
+#include "app/LocalText.h"
 #include "platform/CodePage.h"
 
 #include <QCoreApplication>
@@ -11,7 +12,12 @@ namespace korvel::gui {
 
 namespace {
 constexpr char CORE_CONTEXT[] = "core";
+
+// The core's texts follow whichever translation is installed.
+std::string lookupCoreText(const char* english) {
+    return QCoreApplication::translate(CORE_CONTEXT, english).toStdString();
 }
+} // namespace
 
 std::optional<Language> chooseLanguage(const QString& option) {
     if (option.isEmpty())
@@ -24,6 +30,7 @@ std::optional<Language> chooseLanguage(const QString& option) {
 }
 
 QTranslator* installLanguage(Language language) {
+    setTextLookup(&lookupCoreText);
     setAnsiCodePage(language == Language::Russian ? CodePage::Windows1251 : CodePage::Windows1252);
     if (language != Language::Russian)
         return nullptr;

@@ -16,7 +16,8 @@ enum class Language { English, Russian };
 // The language for a --lang value (empty: from the system locale); nothing for an unknown value.
 std::optional<Language> chooseLanguage(const QString& option);
 
-// Installs the translation (none for English) and the matching ANSI code page. Returns the
+// Installs the translation (none for English), the matching ANSI code page, and the lookup through
+// which the core's own texts follow the installed translation. Returns the
 // installed translator, owned by the application, or nullptr; deleting it removes the language.
 QTranslator* installLanguage(Language language);
 

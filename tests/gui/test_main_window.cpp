@@ -83,10 +83,13 @@ private slots:
         window.show();
         QCOMPARE(window.windowTitle(), QString("Manager"));
 
-        QTRY_VERIFY_WITH_TIMEOUT(log.codes() == std::vector<int>({DEVICE_CONNECTED, STORAGE_ATTACHED}), 5000);
+        // The Settings page reads the settings on connection and asks for their revalidation.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            log.codes() == std::vector<int>({DEVICE_CONNECTED, SETTINGS_CHANGED, STORAGE_ATTACHED}), 5000);
         // Each event reaches the Overview, Settings and Recordings pages, then the status panel.
         const std::vector<std::pair<QString, int>> connected = {
             {"page30001", 0}, {"page30002", 0}, {"page30003", 0}, {"statusPanel", 0},
+            {"page30001", 4}, {"page30002", 4}, {"page30003", 4}, {"statusPanel", 4},
             {"page30001", 2}, {"page30002", 2}, {"page30003", 2}, {"statusPanel", 2}};
         QCOMPARE(log.seen, connected);
         QCOMPARE(pageState(window, OVERVIEW_PAGE), QString("Recorder connected"));
@@ -96,16 +99,16 @@ private slots:
 
         // Gone: storage lost, then disconnected, within about a second.
         setup.stop();
-        QTRY_VERIFY_WITH_TIMEOUT(log.codes().size() == 4, 2500);
-        QCOMPARE(log.codes(),
-                 std::vector<int>({DEVICE_CONNECTED, STORAGE_ATTACHED, STORAGE_LOST, DEVICE_DISCONNECTED}));
+        QTRY_VERIFY_WITH_TIMEOUT(log.codes().size() == 5, 2500);
+        QCOMPARE(log.codes(), std::vector<int>({DEVICE_CONNECTED, SETTINGS_CHANGED, STORAGE_ATTACHED,
+                                                STORAGE_LOST, DEVICE_DISCONNECTED}));
         QVERIFY(!device.isOpen());
-        QCOMPARE(pageState(window, SETTINGS_PAGE), QString("No recorder connected"));
+        QVERIFY(!window.page(SETTINGS_PAGE)->findChild<QWidget*>("settingsList")->isEnabled());
         QVERIFY(!window.statusPanel()->memoryGauge()->isVisible());
 
         // Back: its link appearing is a device change, and the probe follows 2 s later.
         setup.start();
-        QTRY_VERIFY_WITH_TIMEOUT(log.codes().size() == 6, 6000);
+        QTRY_VERIFY_WITH_TIMEOUT(log.codes().size() == 8, 6000);
         QCOMPARE(log.codes().back(), int(STORAGE_ATTACHED));
         QCOMPARE(pageState(window, OVERVIEW_PAGE), QString("Recorder connected"));
     }

@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ru_RU" sourcelanguage="en_US">
 <context>
+    <name>DialogButtons</name>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+</context>
+<context>
     <name>MainDlg</name>
     <message>
         <source>Manager</source>
@@ -93,6 +104,350 @@
         <source>Check File</source>
         <translation>Проверка файла</translation>
     </message>
+    <message>
+        <source>Recording settings</source>
+        <translation>Параметры записи</translation>
+    </message>
+    <message>
+        <source>Sheduled recording sessions</source>
+        <translation>Запись по расписанию</translation>
+    </message>
+    <message>
+        <source>Miscellaneous</source>
+        <translation>Прочее</translation>
+    </message>
+    <message>
+        <source>Signal source(s)</source>
+        <translation>Источник(и) сигнала</translation>
+    </message>
+    <message>
+        <source>Sample rate</source>
+        <translation>Частота дискретизации</translation>
+    </message>
+    <message>
+        <source>Recording format</source>
+        <translation>Формат записи</translation>
+    </message>
+    <message>
+        <source>VOX recording</source>
+        <translation>Запись по голосу (VOX)</translation>
+    </message>
+    <message>
+        <source>Gain control</source>
+        <translation>Регулировка усиления</translation>
+    </message>
+    <message>
+        <source>Loop recording</source>
+        <translation>Кольцевая запись</translation>
+    </message>
+    <message>
+        <source>Real-time monitoring</source>
+        <translation>Прослушивание при записи</translation>
+    </message>
+    <message>
+        <source>Watermarks</source>
+        <translation>Водяные знаки</translation>
+    </message>
+    <message>
+        <source>Timer 1</source>
+        <translation>Таймер 1</translation>
+    </message>
+    <message>
+        <source>Timer 2</source>
+        <translation>Таймер 2</translation>
+    </message>
+    <message>
+        <source>Timer 3</source>
+        <translation>Таймер 3</translation>
+    </message>
+    <message>
+        <source>Timer 4</source>
+        <translation>Таймер 4</translation>
+    </message>
+    <message>
+        <source>Timer 5</source>
+        <translation>Таймер 5</translation>
+    </message>
+    <message>
+        <source>Multi-function button</source>
+        <translation>Многофункциональная кнопка</translation>
+    </message>
+    <message>
+        <source>LEDs status</source>
+        <translation>Светодиоды</translation>
+    </message>
+    <message>
+        <source>Mono</source>
+        <translation>Моно</translation>
+    </message>
+    <message>
+        <source>Stereo</source>
+        <translation>Стерео</translation>
+    </message>
+    <message>
+        <source>No source</source>
+        <translation>Нет источника</translation>
+    </message>
+    <message>
+        <source>Internal microphone</source>
+        <translation>Встроенный микрофон</translation>
+    </message>
+    <message>
+        <source>External microphone</source>
+        <translation>Внешний микрофон</translation>
+    </message>
+    <message>
+        <source>Line input</source>
+        <translation>Линейный вход</translation>
+    </message>
+    <message>
+        <source>Setup...</source>
+        <translation>Настройка...</translation>
+    </message>
+    <message>
+        <source>8000 Hz</source>
+        <translation>8000 Гц</translation>
+    </message>
+    <message>
+        <source>11025 Hz</source>
+        <translation>11025 Гц</translation>
+    </message>
+    <message>
+        <source>16000 Hz</source>
+        <translation>16000 Гц</translation>
+    </message>
+    <message>
+        <source>22050 Hz</source>
+        <translation>22050 Гц</translation>
+    </message>
+    <message>
+        <source>32000 Hz</source>
+        <translation>32000 Гц</translation>
+    </message>
+    <message>
+        <source>44100 Hz</source>
+        <translation>44100 Гц</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Выкл.</translation>
+    </message>
+    <message>
+        <source>On</source>
+        <translation>Вкл.</translation>
+    </message>
+    <message>
+        <source>Auto</source>
+        <translation>Авто</translation>
+    </message>
+    <message>
+        <source>Adaptive</source>
+        <translation>Адаптивная</translation>
+    </message>
+    <message>
+        <source>Manual</source>
+        <translation>Ручная</translation>
+    </message>
+    <message>
+        <source>Disabled</source>
+        <translation>Отключена</translation>
+    </message>
+    <message>
+        <source>Playback</source>
+        <translation>Воспроизведение</translation>
+    </message>
+    <message>
+        <source>Erase</source>
+        <translation>Стирание</translation>
+    </message>
+    <message>
+        <source>Mono. </source>
+        <translation>Моно. </translation>
+    </message>
+    <message>
+        <source>Stereo. </source>
+        <translation>Стерео. </translation>
+    </message>
+    <message>
+        <source>Invalid channels number. </source>
+        <translation>Неверное число каналов. </translation>
+    </message>
+    <message>
+        <source>Left: %s; Rigth: %s</source>
+        <translation>Левый: %s; правый: %s</translation>
+    </message>
+    <message>
+        <source>%u Hz</source>
+        <translation>%u Гц</translation>
+    </message>
+    <message>
+        <source>Unknown format</source>
+        <translation>Неизвестный формат</translation>
+    </message>
+    <message>
+        <source>On, delay: %u sec.</source>
+        <translation>Вкл., задержка: %u с</translation>
+    </message>
+    <message>
+        <source>Automatic</source>
+        <translation>Автоматическая</translation>
+    </message>
+    <message>
+        <source>Manual (left channel: %.1f dB, right channel: %.1f dB)</source>
+        <translation>Ручная (левый канал: %.1f дБ, правый канал: %.1f дБ)</translation>
+    </message>
+    <message>
+        <source>On (%u hours, %u minutes)</source>
+        <translation>Вкл. (%u ч, %u мин)</translation>
+    </message>
+    <message>
+        <source>Unknown state</source>
+        <translation>Неизвестное состояние</translation>
+    </message>
+    <message>
+        <source>%x at %X</source>
+        <translation>%x в %X</translation>
+    </message>
+    <message>
+        <source>From %x at %X</source>
+        <translation>С %x в %X</translation>
+    </message>
+    <message>
+        <source> for %u h %02u m</source>
+        <translation> на %u ч %02u мин</translation>
+    </message>
+    <message>
+        <source>, repeat in %u d %u h %02u m</source>
+        <translation>, повтор через %u дн %u ч %02u мин</translation>
+    </message>
+    <message>
+        <source>, nearest start </source>
+        <translation>, ближайший запуск </translation>
+    </message>
+    <message>
+        <source>, repeat on %s</source>
+        <translation>, повтор по дням: %s</translation>
+    </message>
+    <message>
+        <source>mon</source>
+        <translation>пн</translation>
+    </message>
+    <message>
+        <source>tue</source>
+        <translation>вт</translation>
+    </message>
+    <message>
+        <source>wed</source>
+        <translation>ср</translation>
+    </message>
+    <message>
+        <source>thu</source>
+        <translation>чт</translation>
+    </message>
+    <message>
+        <source>fri</source>
+        <translation>пт</translation>
+    </message>
+    <message>
+        <source>sat</source>
+        <translation>сб</translation>
+    </message>
+    <message>
+        <source>sun</source>
+        <translation>вс</translation>
+    </message>
+    <message>
+        <source>No errors</source>
+        <translation>Ошибок нет</translation>
+    </message>
+    <message>
+        <source>Illegal recording format for selected sampling rate</source>
+        <translation>Недопустимый формат записи для выбранной частоты дискретизации</translation>
+    </message>
+    <message>
+        <source>Illegal sampling rate for selected recording format</source>
+        <translation>Недопустимая частота дискретизации для выбранного формата записи</translation>
+    </message>
+    <message>
+        <source>Invalid bitrate</source>
+        <translation>Неверная частота дискретизации</translation>
+    </message>
+    <message>
+        <source>Invalid channels number</source>
+        <translation>Неверное число каналов</translation>
+    </message>
+    <message>
+        <source>Invalid duration</source>
+        <translation>Неверная продолжительность</translation>
+    </message>
+    <message>
+        <source>No one signal source</source>
+        <translation>Не выбран ни один источник сигнала</translation>
+    </message>
+    <message>
+        <source>Overlapped by timer %u</source>
+        <translation>Пересекается с таймером %u</translation>
+    </message>
+    <message>
+        <source>Repeat period less duration</source>
+        <translation>Период повтора меньше продолжительности</translation>
+    </message>
+    <message>
+        <source>Start time has already passed</source>
+        <translation>Время запуска уже прошло</translation>
+    </message>
+    <message>
+        <source>Under the current recording parameters ring duration can not exceed %u:%02u:%02u</source>
+        <translation>При текущих параметрах записи длительность кольца не может превышать %u:%02u:%02u</translation>
+    </message>
+    <message>
+        <source>VOX recording works only on the left channel. Recording with these settings will not occur.</source>
+        <translation>Запись по голосу работает только по левому каналу. С этими настройками запись не начнётся.</translation>
+    </message>
+    <message>
+        <source>insufficient free space for this duration</source>
+        <translation>недостаточно свободного места для этой продолжительности</translation>
+    </message>
+    <message>
+        <source>insufficient free space</source>
+        <translation>недостаточно свободного места</translation>
+    </message>
+    <message>
+        <source>Record level (%.1f dB):</source>
+        <translation>Уровень записи (%.1f дБ):</translation>
+    </message>
+    <message>
+        <source>Default settings</source>
+        <translation>Заводские настройки</translation>
+    </message>
+    <message>
+        <source>Profile 1</source>
+        <translation>Профиль 1</translation>
+    </message>
+    <message>
+        <source>Profile 2</source>
+        <translation>Профиль 2</translation>
+    </message>
+    <message>
+        <source>Profile 3</source>
+        <translation>Профиль 3</translation>
+    </message>
+    <message>
+        <source>Device time: %c</source>
+        <translation>Время устройства: %c</translation>
+    </message>
+    <message>
+        <source> (%s)</source>
+        <translation> (%s)</translation>
+    </message>
+    <message>
+        <source>Synchronization in progress</source>
+        <translation>Идёт синхронизация</translation>
+    </message>
+    <message>
+        <source>Synchronization error</source>
+        <translation>Ошибка синхронизации</translation>
+    </message>
 </context>
 <context>
     <name>korvel::gui::AboutDlg</name>
@@ -137,6 +492,29 @@
     </message>
 </context>
 <context>
+    <name>korvel::gui::DeviceTimeDlg</name>
+    <message>
+        <source>Device time setup</source>
+        <translation>Установка времени устройства</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Дата</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Время</translation>
+    </message>
+    <message>
+        <source>Device time</source>
+        <translation>Время устройства</translation>
+    </message>
+    <message>
+        <source>Synchronize with PC</source>
+        <translation>Синхронизировать с ПК</translation>
+    </message>
+</context>
+<context>
     <name>korvel::gui::EnterPinDlg</name>
     <message>
         <source>Enter PIN-code</source>
@@ -160,6 +538,79 @@
     <message>
         <source>Cancel</source>
         <translation>Отмена</translation>
+    </message>
+</context>
+<context>
+    <name>korvel::gui::GainDialog</name>
+    <message>
+        <source>Change both simultaneously</source>
+        <translation>Менять оба одновременно</translation>
+    </message>
+    <message>
+        <source>Gain control settings</source>
+        <translation>Настройка регулировки усиления</translation>
+    </message>
+    <message>
+        <source>Control type</source>
+        <translation>Тип регулировки</translation>
+    </message>
+    <message>
+        <source>Manual</source>
+        <translation>Ручная</translation>
+    </message>
+    <message>
+        <source>Automatic</source>
+        <translation>Автоматическая</translation>
+    </message>
+    <message>
+        <source>Adaptive</source>
+        <translation>Адаптивная</translation>
+    </message>
+    <message>
+        <source>Left channel</source>
+        <translation>Левый канал</translation>
+    </message>
+    <message>
+        <source>Right channel</source>
+        <translation>Правый канал</translation>
+    </message>
+    <message>
+        <source>Current signal level:</source>
+        <translation>Текущий уровень сигнала:</translation>
+    </message>
+</context>
+<context>
+    <name>korvel::gui::LevelMeterView</name>
+    <message>
+        <source>Lamp on</source>
+        <translation>Индикатор горит</translation>
+    </message>
+    <message>
+        <source>Lamp off</source>
+        <translation>Индикатор погашен</translation>
+    </message>
+</context>
+<context>
+    <name>korvel::gui::LoopDialog</name>
+    <message>
+        <source>Loop recording</source>
+        <translation>Кольцевая запись</translation>
+    </message>
+    <message>
+        <source>Hours</source>
+        <translation>Часы</translation>
+    </message>
+    <message>
+        <source>Minutes</source>
+        <translation>Минуты</translation>
+    </message>
+    <message>
+        <source>Loop length (h:m)</source>
+        <translation>Длина кольца (ч:мин)</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Выкл.</translation>
     </message>
 </context>
 <context>
@@ -220,6 +671,28 @@
     </message>
 </context>
 <context>
+    <name>korvel::gui::SelectProfileDialog</name>
+    <message>
+        <source>Select profile</source>
+        <translation>Выбор профиля</translation>
+    </message>
+    <message>
+        <source>Profile:</source>
+        <translation>Профиль:</translation>
+    </message>
+</context>
+<context>
+    <name>korvel::gui::SettingsModel</name>
+    <message>
+        <source>Has errors</source>
+        <translation>Есть ошибки</translation>
+    </message>
+    <message>
+        <source>No errors</source>
+        <translation>Ошибок нет</translation>
+    </message>
+</context>
+<context>
     <name>korvel::gui::SettingsPage</name>
     <message>
         <source>Settings</source>
@@ -230,12 +703,51 @@
         <translation>Сменить PIN</translation>
     </message>
     <message>
-        <source>No recorder connected</source>
-        <translation>Диктофон не подключён</translation>
+        <source>Save profile...</source>
+        <translation>Сохранить профиль...</translation>
     </message>
     <message>
-        <source>Recorder connected</source>
-        <translation>Диктофон подключён</translation>
+        <source>Load profile...</source>
+        <translation>Загрузить профиль...</translation>
+    </message>
+    <message>
+        <source>Device log...</source>
+        <translation>Журнал устройства...</translation>
+    </message>
+    <message>
+        <source>Adjust time...</source>
+        <translation>Настроить время...</translation>
+    </message>
+    <message>
+        <source>Messages</source>
+        <translation>Сообщения</translation>
+    </message>
+    <message>
+        <source>Parameter</source>
+        <translation>Параметр</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>Значение</translation>
+    </message>
+</context>
+<context>
+    <name>korvel::gui::SourceDialog</name>
+    <message>
+        <source>Only left channel (mono)</source>
+        <translation>Только левый канал (моно)</translation>
+    </message>
+    <message>
+        <source>Select source</source>
+        <translation>Выбор источника</translation>
+    </message>
+    <message>
+        <source>Left channel</source>
+        <translation>Левый канал</translation>
+    </message>
+    <message>
+        <source>Right channel</source>
+        <translation>Правый канал</translation>
     </message>
 </context>
 <context>
@@ -247,6 +759,148 @@
     <message>
         <source>Battery:</source>
         <translation>Батарея:</translation>
+    </message>
+</context>
+<context>
+    <name>korvel::gui::TimerDialog</name>
+    <message>
+        <source>Timer Setup</source>
+        <translation>Настройка таймера</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Тип</translation>
+    </message>
+    <message>
+        <source>Once</source>
+        <translation>Однократно</translation>
+    </message>
+    <message>
+        <source>Periodic</source>
+        <translation>Периодически</translation>
+    </message>
+    <message>
+        <source>Weekly</source>
+        <translation>По дням недели</translation>
+    </message>
+    <message>
+        <source>Block</source>
+        <translation>Блокировка</translation>
+    </message>
+    <message>
+        <source>Ignore record switch</source>
+        <translation>Игнорировать переключатель записи</translation>
+    </message>
+    <message>
+        <source>Start date and time</source>
+        <translation>Дата и время запуска</translation>
+    </message>
+    <message>
+        <source>Start date</source>
+        <translation>Дата запуска</translation>
+    </message>
+    <message>
+        <source>Start time</source>
+        <translation>Время запуска</translation>
+    </message>
+    <message>
+        <source>Device current time</source>
+        <translation>Текущее время устройства</translation>
+    </message>
+    <message>
+        <source>Duration (hh:mm)</source>
+        <translation>Продолжительность (чч:мм)</translation>
+    </message>
+    <message>
+        <source>Hours</source>
+        <translation>Часы</translation>
+    </message>
+    <message>
+        <source>Minutes</source>
+        <translation>Минуты</translation>
+    </message>
+    <message>
+        <source>Repetition cycle (dd:hh:mm)</source>
+        <translation>Период повтора (дд:чч:мм)</translation>
+    </message>
+    <message>
+        <source>Days</source>
+        <translation>Дни</translation>
+    </message>
+    <message>
+        <source>Week days</source>
+        <translation>Дни недели</translation>
+    </message>
+    <message>
+        <source>Monday</source>
+        <translation>Понедельник</translation>
+    </message>
+    <message>
+        <source>Tuesday</source>
+        <translation>Вторник</translation>
+    </message>
+    <message>
+        <source>Wendesday</source>
+        <translation>Среда</translation>
+    </message>
+    <message>
+        <source>Thursday</source>
+        <translation>Четверг</translation>
+    </message>
+    <message>
+        <source>Friday</source>
+        <translation>Пятница</translation>
+    </message>
+    <message>
+        <source>Saturday</source>
+        <translation>Суббота</translation>
+    </message>
+    <message>
+        <source>Sunday</source>
+        <translation>Воскресенье</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Выкл.</translation>
+    </message>
+</context>
+<context>
+    <name>korvel::gui::VoxDialog</name>
+    <message>
+        <source>Current signal level</source>
+        <translation>Текущий уровень сигнала</translation>
+    </message>
+    <message>
+        <source>VOX setting</source>
+        <translation>Настройка VOX</translation>
+    </message>
+    <message>
+        <source>VOX threshold</source>
+        <translation>Порог VOX</translation>
+    </message>
+    <message>
+        <source>Delay time (seconds)</source>
+        <translation>Время задержки (секунды)</translation>
+    </message>
+    <message>
+        <source>Current signal level:</source>
+        <translation>Текущий уровень сигнала:</translation>
+    </message>
+    <message>
+        <source>VOX threshold:</source>
+        <translation>Порог VOX:</translation>
+    </message>
+    <message>
+        <source>Delay time (seconds):</source>
+        <translation>Время задержки (секунды):</translation>
+    </message>
+    <message>
+        <source>On</source>
+        <translation>Вкл.</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Выкл.</translation>
     </message>
 </context>
 </TS>
