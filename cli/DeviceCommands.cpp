@@ -1,5 +1,6 @@
 #include "DeviceCommands.h"
 
+#include "app/EscapedText.h"
 #include "app/Format.h"
 #include "app/Messages.h"
 #include "app/NumberText.h"
@@ -29,7 +30,7 @@ std::string capabilityText(uint32_t bits) {
 }
 
 void printRow(const std::string& name, const std::string& value) {
-    std::cout << name << '\t' << value << '\n';
+    std::cout << name << '\t' << escapeControlCharacters(value) << '\n';
 }
 
 void runPorts(const GlobalOptions& options) {
@@ -92,18 +93,6 @@ void runPinChange(GlobalOptions options, const std::string& current, const std::
         throw CommandError{DEVICE_IO_ERROR};
     }
     std::cout << "PIN-code changed\n";
-}
-
-// PIN fields take digits only, at most eight of them.
-void addPinOption(CLI::Option* option) {
-    option->check(CLI::Validator(
-        [](std::string& text) -> std::string {
-            if (text.size() > static_cast<size_t>(PIN_TEXT_MAX_LENGTH) ||
-                text.find_first_not_of("0123456789") != std::string::npos)
-                return "a PIN-code is up to 8 digits";
-            return {};
-        },
-        "DIGITS"));
 }
 
 } // namespace

@@ -1,8 +1,22 @@
 #include "Session.h"
 
 #include "app/Messages.h"
+#include "device/PinChange.h"
+
+#include <CLI/CLI.hpp>
 
 namespace korvel::cli {
+
+void addPinOption(CLI::Option* option) {
+    option->check(CLI::Validator(
+        [](std::string& text) -> std::string {
+            if (text.size() > static_cast<size_t>(PIN_TEXT_MAX_LENGTH) ||
+                text.find_first_not_of("0123456789") != std::string::npos)
+                return "a PIN-code is up to 8 digits";
+            return {};
+        },
+        "DIGITS"));
+}
 
 DeviceConfig deviceConfig(const GlobalOptions& options) {
     return DeviceConfig::fromEnvironment(options.ports, options.mediaRoots);
