@@ -122,7 +122,8 @@ void addMaintenanceCommands(CLI::App& app, GlobalOptions& options) {
     auto managerImage = std::make_shared<std::optional<std::string>>();
     auto managerYes = std::make_shared<bool>(false);
     manager->add_option("IMAGE", *managerImage,
-                        "the program to write (default: korvel-manager beside korvelctl)");
+                        "the program to write (default: korvel-manager beside korvelctl, or in the build "
+                        "tree's gui/)");
     manager->add_flag("--yes,-y", *managerYes, "answer Yes to the question");
     manager->callback(
         [&options, managerImage, managerYes] { runWriteManager(options, *managerImage, *managerYes); });

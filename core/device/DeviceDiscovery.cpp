@@ -48,6 +48,7 @@ uint16_t Device::serialNumber() const {
 uint16_t Device::statusWord() const {
     return getLe16(identity_.data() + 18);
 }
+
 // A text field of the identity record; the text ends at the first NUL, if any.
 std::string Device::identityText(size_t offset) const {
     const auto begin = identity_.begin() + static_cast<std::ptrdiff_t>(offset);
