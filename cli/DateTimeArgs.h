@@ -1,8 +1,11 @@
-// Dates, times and durations as the timer and clock commands take them.
+// Dates, times and durations as the timer, clock and loop commands take them.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace korvel::cli {
 
@@ -22,5 +25,15 @@ struct DurationArg {
 
 // "HH:MM" (withDays false) or "D:HH:MM" (withDays true); the fields' ranges are left to the caller.
 DurationArg parseDuration(const std::string& text, bool withDays);
+
+// One field of digits between separators.
+struct NumberField {
+    int value = 0;     // INT_MAX when the digits say more, so that any range check refuses it
+    size_t digits = 0; // how many digits the field has
+};
+
+// The fields of text between separators, each one or more decimal digits and nothing else (no sign,
+// no space); none otherwise.
+std::optional<std::vector<NumberField>> numberFields(std::string_view text, char separator);
 
 } // namespace korvel::cli

@@ -1,5 +1,6 @@
 #include "DeviceCommands.h"
 
+#include "app/EscapedText.h"
 #include "app/Format.h"
 #include "app/Messages.h"
 #include "app/NumberText.h"
@@ -30,8 +31,18 @@ std::string capabilityText(uint32_t bits) {
     return list.empty() ? text : text + " (" + list + ")";
 }
 
+// One tab-separated row; each cell escaped so that no name can break the row or the terminal.
+void printRow(std::initializer_list<std::string> cells) {
+    const char* separator = "";
+    for (const std::string& cell : cells) {
+        std::cout << separator << escapeControlCharacters(cell);
+        separator = "\t";
+    }
+    std::cout << '\n';
+}
+
 void printRow(const std::string& name, const std::string& value) {
-    std::cout << name << '\t' << value << '\n';
+    printRow({name, value});
 }
 
 // One row per port; a port the user may not open says so, and the hint follows on stderr.
@@ -39,10 +50,11 @@ void runPorts(const GlobalOptions& options) {
     const auto config = deviceConfig(options);
     const auto denied = portsWithoutPermission(config);
     for (const auto& port : listCandidatePorts(config.roots, config.namedPorts)) {
-        std::string about = port.driver.empty() ? "(named)" : port.driver;
+        const std::string about = port.driver.empty() ? "(named)" : port.driver;
         if (std::find(denied.begin(), denied.end(), port.path) != denied.end())
-            about += "\tno permission";
-        printRow(port.path, about);
+            printRow({port.path, about, "no permission"});
+        else
+            printRow(port.path, about);
     }
     if (!denied.empty())
         std::cerr << portPermissionHint(denied) << '\n';
@@ -102,18 +114,6 @@ void runPinChange(GlobalOptions options, const std::string& current, const std::
         throw CommandError{DEVICE_IO_ERROR};
     }
     std::cout << "PIN-code changed\n";
-}
-
-// PIN fields take digits only, at most eight of them.
-void addPinOption(CLI::Option* option) {
-    option->check(CLI::Validator(
-        [](std::string& text) -> std::string {
-            if (text.size() > static_cast<size_t>(PIN_TEXT_MAX_LENGTH) ||
-                text.find_first_not_of("0123456789") != std::string::npos)
-                return "a PIN-code is up to 8 digits";
-            return {};
-        },
-        "DIGITS"));
 }
 
 } // namespace

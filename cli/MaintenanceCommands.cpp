@@ -79,18 +79,28 @@ void runFirmware(const GlobalOptions& options, const std::string& image) {
         failQuietly();
 }
 
-// The Manager program installed beside korvelctl.
-std::optional<std::string> managerBesideUs() {
+constexpr char MANAGER_PROGRAM[] = "korvel-manager";
+
+// The Manager program: installed beside korvelctl, or built beside it in the build tree (cli/ and
+// gui/ side by side).
+std::optional<std::string> findManagerProgram() {
     const auto self = runningExecutablePath();
     if (!self)
         return std::nullopt;
-    return (std::filesystem::path(*self).parent_path() / "korvel-manager").string();
+    const std::filesystem::path folder = std::filesystem::path(*self).parent_path();
+    for (const auto& candidate : {folder / MANAGER_PROGRAM, folder.parent_path() / "gui" / MANAGER_PROGRAM}) {
+        std::error_code error;
+        if (std::filesystem::is_regular_file(candidate, error))
+            return candidate.string();
+    }
+    return std::nullopt;
 }
 
 void runWriteManager(const GlobalOptions& options, const std::optional<std::string>& image, bool yes) {
-    const auto path = image ? image : managerBesideUs();
+    const auto path = image ? image : findManagerProgram();
     if (!path)
-        throw CommandError{"The Manager program cannot be found: give its path"};
+        throw CommandError{"The Manager program (korvel-manager) is neither beside korvelctl nor in the "
+                           "build tree: give its path"};
     auto device = connectRecorder(options);
     TerminalMaintenanceHost host(yes);
     if (!WriteManager(*device, host, path))
@@ -118,7 +128,8 @@ void addMaintenanceCommands(CLI::App& app, GlobalOptions& options) {
     auto managerImage = std::make_shared<std::optional<std::string>>();
     auto managerYes = std::make_shared<bool>(false);
     manager->add_option("IMAGE", *managerImage,
-                        "the program to write (default: korvel-manager beside korvelctl)");
+                        "the program to write (default: korvel-manager beside korvelctl, or in the build "
+                        "tree's gui/)");
     manager->add_flag("--yes,-y", *managerYes, "answer Yes to the question");
     manager->callback(
         [&options, managerImage, managerYes] { runWriteManager(options, *managerImage, *managerYes); });

@@ -3,6 +3,8 @@
 #include "TerminalJobHost.h"
 
 #include "app/Errors.h"
+#include "app/EscapedText.h"
+#include "app/FileHandle.h"
 #include "app/Messages.h"
 #include "recordings/DeletionJob.h"
 #include "recordings/FolderListing.h"
@@ -95,7 +97,7 @@ void runList(const GlobalOptions& options, const std::string& folderArgument, co
     std::cout << '\n';
     for (const RecordingEntry& row : rows) {
         for (int c = 0; c < RECORDING_COLUMN_COUNT; ++c)
-            std::cout << (c ? "\t" : "") << FormatColumn(c, row);
+            std::cout << (c ? "\t" : "") << escapeControlCharacters(FormatColumn(c, row));
         std::cout << '\n';
     }
 }

@@ -2,7 +2,10 @@
 
 #include "app/Format.h"
 #include "app/Messages.h"
+#include "device/PinChange.h"
 #include "device/PortPermission.h"
+
+#include <CLI/CLI.hpp>
 
 namespace korvel::cli {
 
@@ -19,6 +22,17 @@ CommandError noRecorderError(const Device& device) {
 }
 
 } // namespace
+
+void addPinOption(CLI::Option* option) {
+    option->check(CLI::Validator(
+        [](std::string& text) -> std::string {
+            if (text.size() > static_cast<size_t>(PIN_TEXT_MAX_LENGTH) ||
+                text.find_first_not_of("0123456789") != std::string::npos)
+                return "a PIN-code is up to 8 digits";
+            return {};
+        },
+        "DIGITS"));
+}
 
 DeviceConfig deviceConfig(const GlobalOptions& options) {
     return DeviceConfig::fromEnvironment(options.ports, options.mediaRoots);

@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+namespace CLI {
+class Option;
+}
+
 namespace korvel::cli {
 
 struct GlobalOptions {
@@ -21,6 +25,9 @@ struct CommandError {
     std::string message;
     int exitCode = 1;
 };
+
+// A PIN-code option: digits only, at most eight of them, as the PIN fields take them.
+void addPinOption(CLI::Option* option);
 
 DeviceConfig deviceConfig(const GlobalOptions& options);
 

@@ -1,6 +1,7 @@
 // korvelctl settings: the settings list, its popup entries, double-click steps and editors.
 #include "SettingsCommands.h"
 
+#include "DateTimeArgs.h"
 #include "SettingsSession.h"
 
 #include "settings/Editors.h"
@@ -185,13 +186,13 @@ struct LoopArgs {
 };
 
 LoopEditor loopLength(const std::string& text) {
-    LoopEditor editor;
-    char colon = 0;
-    char rest = 0;
-    if (std::sscanf(text.c_str(), "%d%c%d%c", &editor.hours, &colon, &editor.minutes, &rest) != 3 ||
-        colon != ':' || editor.hours < 0 || editor.hours > LOOP_HOURS_MAX || editor.minutes < 0 ||
-        editor.minutes > LOOP_MINUTES_MAX)
+    const auto fields = numberFields(text, ':');
+    if (!fields || fields->size() != 2 || (*fields)[0].value > LOOP_HOURS_MAX ||
+        (*fields)[1].value > LOOP_MINUTES_MAX)
         throw CommandError{"The loop length is H:MM, at most 23:59"};
+    LoopEditor editor;
+    editor.hours = (*fields)[0].value;
+    editor.minutes = (*fields)[1].value;
     return editor;
 }
 

@@ -53,7 +53,10 @@ void checkRange(int value, int max, const char* what) {
 // The editor's fields from the arguments; what they leave out stays as the editor opened it.
 TimerValues editedTimer(const TimerArgs& args, const TimerValues& current, uint32_t capabilities) {
     TimerEditor editor = TimerEditor::open(current, capabilities);
-    if ((args.weekly || args.days) && !editor.weeklyOffered)
+    // Without weekly timers the editor hides "Weekly" and the days, yet a timer read as weekly opens
+    // with them selected: it stays weekly with its days, which cannot be changed.
+    const bool keepsWeekly = args.weekly && editor.type == TimerType::Weekly && !args.days;
+    if ((args.weekly || args.days) && !editor.weeklyOffered && !keepsWeekly)
         throw CommandError{"This recorder has no weekly timers"};
     editor.type = args.periodic ? TimerType::Periodic : args.weekly ? TimerType::Weekly : TimerType::Once;
     editor.ignoreRecordSwitch = args.priority;

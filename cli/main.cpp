@@ -9,23 +9,22 @@
 
 #include "app/Errors.h"
 #include "app/Messages.h"
+#include "app/ProgramLocale.h"
 
 #include <CLI/CLI.hpp>
-#include <clocale>
 #include <iostream>
 
 int main(int argc, char** argv) {
     korvel::cli::installInterruptHandlers();
-    if (!std::setlocale(LC_ALL, "en_US.UTF-8"))
-        std::setlocale(LC_ALL, "C.UTF-8");
-    std::setlocale(LC_NUMERIC, "C");
+    korvel::setProgramLocale();
 
     CLI::App app{"Adjust and service a Korvel voice recorder", "korvelctl"};
     app.require_subcommand(1);
     korvel::cli::GlobalOptions options;
     app.add_option("--port", options.ports, "serial port of the recorder (tried before the system's ports)");
     app.add_option("--media-root", options.mediaRoots, "folder whose sub-folders are volumes");
-    app.add_option("--pin", options.pin, "PIN-code to offer when the recorder is locked");
+    korvel::cli::addPinOption(
+        app.add_option("--pin", options.pin, "PIN-code to offer when the recorder is locked"));
     korvel::cli::addDeviceCommands(app, options);
     korvel::cli::addAnalysisCommands(app, options);
     korvel::cli::addMaintenanceCommands(app, options);

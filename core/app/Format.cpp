@@ -1,7 +1,6 @@
 #include "app/Format.h"
 
 #include <cstdio>
-#include <vector>
 
 namespace korvel {
 
@@ -23,6 +22,44 @@ std::string format(const char* fmt, ...) {
     std::string out = vformat(fmt, args);
     va_end(args);
     return out;
+}
+
+namespace {
+
+// The English C runtime's date and time forms, in numeric conversions only.
+const char* fixedEnglishForm(char conversion) {
+    switch (conversion) {
+    case 'c':
+        return "%m/%d/%y %H:%M:%S";
+    case 'x':
+        return "%m/%d/%y";
+    case 'X':
+        return "%H:%M:%S";
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
+std::string formatTime(const char* fmt, const std::tm& calendar) {
+    std::string expanded;
+    for (const char* p = fmt; *p; ++p) {
+        if (*p != '%' || p[1] == '\0') {
+            expanded += *p;
+            continue;
+        }
+        ++p;
+        if (const char* form = fixedEnglishForm(*p)) {
+            expanded += form;
+        } else {
+            expanded += '%';
+            expanded += *p;
+        }
+    }
+    char text[256];
+    const size_t n = std::strftime(text, sizeof text, expanded.c_str(), &calendar);
+    return std::string(text, n);
 }
 
 } // namespace korvel

@@ -1,21 +1,30 @@
 #include "app/Trace.h"
 
+#include "app/Format.h"
+
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 
 namespace korvel {
 
+namespace {
+constexpr size_t MAX_TRACE_LENGTH = 2047;
+}
+
 void trace(const char* fmt, ...) {
-    static const bool enabled = std::getenv("KORVEL_TRACE") != nullptr;
-    if (!enabled)
+    if (std::getenv("KORVEL_TRACE") == nullptr)
         return;
-    char buffer[2048];
     va_list args;
     va_start(args, fmt);
-    std::vsnprintf(buffer, sizeof buffer, fmt, args);
+    std::string line = vformat(fmt, args);
     va_end(args);
-    std::fputs(buffer, stderr);
+    if (line.size() > MAX_TRACE_LENGTH)
+        line.resize(MAX_TRACE_LENGTH);
+    // Every trace is one whole line, written at once so that lines of two threads never mix.
+    if (line.empty() || line.back() != '\n')
+        line += '\n';
+    std::fwrite(line.data(), 1, line.size(), stderr);
     std::fflush(stderr);
 }
 

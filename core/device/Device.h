@@ -29,6 +29,8 @@ public:
 };
 
 using DeviceIdentity = std::array<uint8_t, 20>;
+// The model and the firmware version text each take 8 bytes of the identity, at offsets 0 and 8.
+inline constexpr size_t IDENTITY_TEXT_LENGTH = 8;
 
 // DeviceCapabilities bits.
 enum : uint32_t {
@@ -151,6 +153,7 @@ public:
     void setIdentity(const DeviceIdentity& identity) { identity_ = identity; }
 
 private:
+    std::string identityText(size_t offset) const;
     void writeStep(const void* data, size_t size);
     void readStep(void* data, size_t size);
 

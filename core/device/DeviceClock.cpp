@@ -2,6 +2,7 @@
 #include "device/DeviceClock.h"
 
 #include "app/Bytes.h"
+#include "app/Format.h"
 #include "app/LocalText.h"
 #include "device/Device.h"
 
@@ -83,20 +84,12 @@ PickerRange pickerRange() {
     return {first, last};
 }
 
-namespace {
-std::string formatCalendar(const char* fmt, const std::tm& calendar) {
-    char text[256];
-    const size_t n = std::strftime(text, sizeof text, fmt, &calendar);
-    return std::string(text, n);
-}
-} // namespace
-
 std::string formatLocalTime(const char* fmt, int64_t pcTime) {
     const std::time_t t = static_cast<std::time_t>(pcTime);
     std::tm calendar{};
     if (!localtime_r(&t, &calendar))
         return {};
-    return formatCalendar(fmt, calendar);
+    return formatTime(fmt, calendar);
 }
 
 std::string formatRecorderTime(const char* fmt, uint32_t value) {
@@ -104,7 +97,7 @@ std::string formatRecorderTime(const char* fmt, uint32_t value) {
     std::tm calendar{};
     if (!gmtime_r(&t, &calendar))
         return {};
-    return formatCalendar(fmt, calendar);
+    return formatTime(fmt, calendar);
 }
 
 std::string deviceTimeLabel(int64_t deviceNow, const std::string& pendingMessage) {

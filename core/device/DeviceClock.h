@@ -44,9 +44,9 @@ struct PickerRange {
 };
 PickerRange pickerRange();
 
-// strftime of the local breakdown of a PC time; empty when the breakdown or the formatting fails.
+// formatTime of the local breakdown of a PC time; empty when the breakdown or the formatting fails.
 std::string formatLocalTime(const char* fmt, int64_t pcTime);
-// strftime of a recorder value broken down as UTC, that is the recorder's own wall-clock reading.
+// formatTime of a recorder value broken down as UTC, that is the recorder's own wall-clock reading.
 std::string formatRecorderTime(const char* fmt, uint32_t value);
 
 // "Device time: %c" of the recorder's current time, followed by " (%s)" while a synchronisation

@@ -8,6 +8,7 @@
 #include "platform/PortEnumerator.h"
 #include "platform/VolumeFinder.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -47,8 +48,15 @@ uint16_t Device::serialNumber() const {
 uint16_t Device::statusWord() const {
     return getLe16(identity_.data() + 18);
 }
+
+// A text field of the identity record; the text ends at the first NUL, if any.
+std::string Device::identityText(size_t offset) const {
+    const auto begin = identity_.begin() + static_cast<std::ptrdiff_t>(offset);
+    return fromAnsi(std::string(begin, std::find(begin, begin + IDENTITY_TEXT_LENGTH, '\0')));
+}
+
 std::string Device::model() const {
-    return fromAnsi(std::string(identity_.begin(), identity_.begin() + 8));
+    return identityText(0);
 }
 
 bool Device::Open() {
@@ -90,7 +98,7 @@ bool Device::CheckIdentity() {
                 &parsed.patch);
     if (separator1 != '.' && separator2 != '.')
         return false;
-    firmwareVersion_ = fromAnsi(std::string(identity_.begin() + 8, identity_.begin() + 16));
+    firmwareVersion_ = identityText(IDENTITY_TEXT_LENGTH);
     capabilities_ = 0;
     if (std::memcmp(identity_.data(), SERVED_MODEL, MODEL_COMPARE_LENGTH) != 0)
         return false;

@@ -1,5 +1,7 @@
 #include "platform/CodePage.h"
 
+#include "app/Utf8.h"
+
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -46,49 +48,6 @@ const Table& tableFor(CodePage page) {
     static const Table t1252 = buildTable("WINDOWS-1252");
     static const Table t1251 = buildTable("WINDOWS-1251");
     return page == CodePage::Windows1251 ? t1251 : t1252;
-}
-
-void appendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
-// Decodes one UTF-8 sequence at text[i]; returns false (and steps one byte) on broken input.
-bool decodeUtf8(std::string_view text, size_t& i, char32_t& cp) {
-    const auto lead = static_cast<uint8_t>(text[i]);
-    int extra = lead < 0x80             ? 0
-                : (lead & 0xE0) == 0xC0 ? 1
-                : (lead & 0xF0) == 0xE0 ? 2
-                : (lead & 0xF8) == 0xF0 ? 3
-                                        : -1;
-    if (extra < 0 || i + static_cast<size_t>(extra) >= text.size() + (extra == 0 ? 1 : 0)) {
-        ++i; // a stray continuation byte or a sequence cut off at the end
-        return false;
-    }
-    cp = extra == 0 ? lead : lead & (0x3F >> extra);
-    for (int k = 1; k <= extra; ++k) {
-        const auto c = static_cast<uint8_t>(text[i + k]);
-        if ((c & 0xC0) != 0x80) {
-            ++i;
-            return false;
-        }
-        cp = cp << 6 | (c & 0x3F);
-    }
-    i += extra + 1;
-    return true;
 }
 
 } // namespace

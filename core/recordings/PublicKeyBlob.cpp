@@ -11,6 +11,7 @@
 #include <openssl/evp.h>
 #include <openssl/param_build.h>
 #include <openssl/pemerr.h>
+#include <openssl/rsaerr.h>
 
 namespace korvel {
 
@@ -44,6 +45,19 @@ Bn bnParam(const EVP_PKEY* key, const char* name) {
     if (EVP_PKEY_get_bn_param(key, name, &value) != 1)
         throw CryptException();
     return Bn(value);
+}
+
+// An RSA modulus is the product of two odd primes and fills its stated length; the exponent is odd,
+// at least 3 and below the modulus. Anything else cannot tell a signature from a forgery.
+void requireUsableRsaKey(const BIGNUM* n, const BIGNUM* e, uint32_t bits) {
+    if (!BN_is_odd(n) || BN_num_bits(n) <= static_cast<int>(bits) - 8) {
+        ERR_raise(ERR_LIB_RSA, RSA_R_INVALID_MODULUS);
+        throw CryptException();
+    }
+    if (!BN_is_odd(e) || BN_is_one(e) || BN_cmp(e, n) >= 0) {
+        ERR_raise(ERR_LIB_RSA, RSA_R_BAD_E_VALUE);
+        throw CryptException();
+    }
 }
 
 } // namespace
@@ -86,7 +100,7 @@ EVP_PKEY* importPublicKeyBlob(const std::vector<uint8_t>& blob) {
         failBlob(PEM_R_BAD_MAGIC_NUMBER);
     const uint32_t bits = getLe32(&blob[12]);
     const uint32_t exponent = getLe32(&blob[16]);
-    if (bits < MIN_IMPORT_KEY_BITS || bits > MAX_IMPORT_KEY_BITS || bits % 8 != 0 || exponent == 0)
+    if (bits < MIN_IMPORT_KEY_BITS || bits > MAX_IMPORT_KEY_BITS || bits % 8 != 0)
         failBlob(PEM_R_UNSUPPORTED_KEY_COMPONENTS);
     const size_t modulusBytes = bits / 8;
     if (blob.size() != BLOB_HEADER_SIZE + modulusBytes)
@@ -97,6 +111,7 @@ EVP_PKEY* importPublicKeyBlob(const std::vector<uint8_t>& blob) {
     const Bn e(BN_new());
     if (!n || !e || BN_set_word(e.get(), exponent) != 1)
         throw CryptException();
+    requireUsableRsaKey(n.get(), e.get(), bits);
     std::unique_ptr<OSSL_PARAM_BLD, ParamBldFree> builder(OSSL_PARAM_BLD_new());
     if (!builder || OSSL_PARAM_BLD_push_BN(builder.get(), OSSL_PKEY_PARAM_RSA_N, n.get()) != 1 ||
         OSSL_PARAM_BLD_push_BN(builder.get(), OSSL_PKEY_PARAM_RSA_E, e.get()) != 1)

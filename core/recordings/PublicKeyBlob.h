@@ -20,8 +20,9 @@ inline constexpr uint32_t MAX_IMPORT_KEY_BITS = 4096;
 // The blob of an RSA key's public half, as a signature key. Throws CryptException.
 std::vector<uint8_t> exportPublicKeyBlob(const evp_pkey_st* key);
 
-// A verification key from a blob: RSA, signature or exchange algorithm, 512 to 4096 bits.
-// Throws CryptException; the caller owns the key (EVP_PKEY_free).
+// A verification key from a blob: RSA, signature or exchange algorithm, 512 to 4096 bits, with an odd
+// modulus that fills them and an odd exponent from 3 up to the modulus. Throws CryptException; the
+// caller owns the key (EVP_PKEY_free).
 evp_pkey_st* importPublicKeyBlob(const std::vector<uint8_t>& blob);
 
 } // namespace korvel

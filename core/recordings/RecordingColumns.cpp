@@ -2,10 +2,9 @@
 
 #include "app/Format.h"
 #include "app/NumberText.h"
+#include "device/DeviceClock.h"
 #include "recordings/FileTime.h"
 #include "settings/SourceText.h"
-
-#include <ctime>
 
 namespace korvel {
 
@@ -15,7 +14,6 @@ const char* const RECORDING_COLUMN_TITLES[RECORDING_COLUMN_COUNT] = {
 
 namespace {
 
-constexpr size_t MAX_CREATED_LENGTH = 128;
 constexpr size_t MAX_SOURCE_LENGTH = 255;
 
 std::string modeText(uint8_t flags) {
@@ -58,13 +56,7 @@ std::string cutCharacters(const std::string& text, size_t max) {
 } // namespace
 
 std::string formatFileTime(uint64_t fileTime) {
-    const std::time_t t = static_cast<std::time_t>(fileTimeToUnix(fileTime));
-    std::tm local{};
-    if (localtime_r(&t, &local) == nullptr)
-        return {};
-    char buffer[MAX_CREATED_LENGTH + 1];
-    const size_t n = std::strftime(buffer, sizeof buffer, "%c", &local);
-    return std::string(buffer, n);
+    return formatLocalTime("%c", fileTimeToUnix(fileTime));
 }
 
 std::string FormatColumn(int column, const RecordingEntry& entry) {

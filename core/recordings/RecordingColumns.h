@@ -25,7 +25,7 @@ extern const char* const RECORDING_COLUMN_TITLES[RECORDING_COLUMN_COUNT];
 // The text of one cell. A row without audio details shows only the first three columns.
 std::string FormatColumn(int column, const RecordingEntry& entry);
 
-// Local date and time of a file time as the C library's "%c" writes it; empty when it cannot.
+// Local date and time of a file time in the fixed English "%c" form; empty when it cannot.
 std::string formatFileTime(uint64_t fileTime);
 
 } // namespace korvel

@@ -1,40 +1,28 @@
 #include "recordings/RecordingSort.h"
 
+#include "app/Utf8.h"
+#include "recordings/NameCollator.h"
 #include "recordings/RecordingColumns.h"
 
 #include <algorithm>
-#include <cwchar>
-#include <cwctype>
+#include <numeric>
+#include <unicode/uchar.h>
 
 namespace korvel {
 
 namespace {
 
-// UTF-8 to lower-case wide characters; a byte that starts no valid sequence stands for itself.
-std::wstring foldedWide(const std::string& text) {
-    std::wstring out;
+// Case-folded code points; a byte that starts no valid sequence stays apart from every character.
+std::u32string folded(const std::string& text) {
+    constexpr char32_t BROKEN_BYTE = 0x110000;
+    std::u32string out;
     out.reserve(text.size());
-    size_t i = 0;
-    while (i < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        size_t length = lead < 0x80         ? 1
-                        : (lead >> 5) == 6  ? 2
-                        : (lead >> 4) == 14 ? 3
-                        : (lead >> 3) == 30 ? 4
-                                            : 0;
-        char32_t c = length == 1 ? lead : length == 2 ? lead & 0x1F : length == 3 ? lead & 0x0F : lead & 0x07;
-        bool valid = length != 0 && i + length <= text.size();
-        for (size_t k = 1; valid && k < length; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            valid = (next & 0xC0) == 0x80;
-            c = (c << 6) | (next & 0x3F);
-        }
-        if (!valid) {
-            c = lead;
-            length = 1;
-        }
-        out += static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
-        i += length;
+    for (size_t i = 0; i < text.size();) {
+        const size_t at = i;
+        char32_t c = 0;
+        out += decodeUtf8(text, i, c)
+                   ? static_cast<char32_t>(u_foldCase(static_cast<UChar32>(c), U_FOLD_CASE_DEFAULT))
+                   : BROKEN_BYTE + static_cast<unsigned char>(text[at]);
     }
     return out;
 }
@@ -66,33 +54,51 @@ int compareKeys(const RecordingEntry& a, const RecordingEntry& b, int column) {
     }
 }
 
-} // namespace
-
-int compareNames(const std::string& a, const std::string& b) {
-    const int c = std::wcscoll(foldedWide(a).c_str(), foldedWide(b).c_str());
-    return c < 0 ? -1 : c > 0 ? 1 : 0;
-}
-
-bool equalIgnoringCase(const std::string& a, const std::string& b) {
-    return foldedWide(a) == foldedWide(b);
-}
-
-int CompareEntries(const RecordingEntry& a, const RecordingEntry& b, int column) {
+// Folders first, the column's key, then the names as nameOrder compares them; names equal but for
+// case are ordered by their bytes, so that descending is the exact reverse.
+template <typename NameOrder>
+int compareRows(const RecordingEntry& a, const RecordingEntry& b, int column, NameOrder nameOrder) {
     if (a.isFolder() != b.isFolder())
         return a.isFolder() ? -1 : 1;
     if (int c = compareKeys(a, b, column))
         return c;
-    if (int c = compareNames(a.name, b.name))
+    if (int c = nameOrder())
         return c;
-    // Names equal but for case: their bytes decide, so that descending is the exact reverse.
     return compareValues(a.name, b.name);
 }
 
+} // namespace
+
+int compareNames(const std::string& a, const std::string& b) {
+    return NameCollator::forUser().compare(a, b);
+}
+
+bool equalIgnoringCase(const std::string& a, const std::string& b) {
+    return a == b || folded(a) == folded(b);
+}
+
+int CompareEntries(const RecordingEntry& a, const RecordingEntry& b, int column) {
+    return compareRows(a, b, column, [&] { return compareNames(a.name, b.name); });
+}
+
 void sortEntries(std::vector<RecordingEntry>& entries, int column, bool ascending) {
-    std::sort(entries.begin(), entries.end(), [column, ascending](const auto& a, const auto& b) {
-        const int c = CompareEntries(a, b, column);
+    // Each name's collation key is made once, not in every one of the sort's comparisons.
+    const NameCollator& collator = NameCollator::forUser();
+    std::vector<std::string> keys;
+    keys.reserve(entries.size());
+    for (const RecordingEntry& entry : entries)
+        keys.push_back(collator.sortKey(entry.name));
+    std::vector<size_t> order(entries.size());
+    std::iota(order.begin(), order.end(), size_t{0});
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        const int c = compareRows(entries[a], entries[b], column, [&] { return keys[a].compare(keys[b]); });
         return ascending ? c < 0 : c > 0;
     });
+    std::vector<RecordingEntry> sorted;
+    sorted.reserve(entries.size());
+    for (size_t i : order)
+        sorted.push_back(std::move(entries[i]));
+    entries = std::move(sorted);
 }
 
 int rowToSelect(const std::vector<RecordingEntry>& entries, const std::string& remembered) {

@@ -28,6 +28,9 @@ std::string WeekDayList(uint8_t weekDays) {
 
 std::optional<uint8_t> weekDaysFromList(const std::string& list) {
     uint8_t days = 0;
+    // The empty list, as WeekDayList writes no days.
+    if (list.find_first_not_of(' ') == std::string::npos)
+        return days;
     size_t begin = 0;
     while (begin <= list.size()) {
         size_t end = list.find(',', begin);

@@ -12,7 +12,8 @@ namespace korvel {
 
 // The names of the set days, Monday first and Sunday last: 0x23 gives "mon, fri, sun".
 std::string WeekDayList(uint8_t weekDays);
-// The days of a list of those names separated by commas (spaces allowed); none for an unknown name.
+// The days of a list of those names separated by commas (spaces allowed), no days for an empty list;
+// none for an unknown name or an empty one between commas.
 std::optional<uint8_t> weekDaysFromList(const std::string& list);
 
 // The first start of a periodic timer after now; none unless the timer is periodic, has a period

@@ -5,6 +5,7 @@
 #include "app/Icons.h"
 #include "app/MainDlg.h"
 #include "app/MessageBox.h"
+#include "app/ProgramLocale.h"
 #include "app/QuitOnSignal.h"
 #include "app/SingleInstance.h"
 #include "app/Translation.h"
@@ -12,7 +13,6 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QTranslator>
-#include <clocale>
 #include <cstdio>
 #include <memory>
 
@@ -25,13 +25,6 @@ namespace korvel::gui {
 namespace {
 
 constexpr int EXIT_USAGE = 2;
-
-void setCLocale() {
-    if (!std::setlocale(LC_ALL, "en_US.UTF-8"))
-        std::setlocale(LC_ALL, "C.UTF-8");
-    // Numbers always with a decimal point.
-    std::setlocale(LC_NUMERIC, "C");
-}
 
 std::vector<std::string> toStrings(const QStringList& list) {
     std::vector<std::string> strings;
@@ -88,7 +81,7 @@ int runApplication(const QStringList& arguments) {
         showMessage(nullptr, MSG_OK, coreText(ANOTHER_INSTANCE_RUNNING));
         return 1;
     }
-    setCLocale();
+    setProgramLocale();
     const QuitOnSignal quitOnSignal;
 
     std::vector<std::string> ports = toStrings(parser.values(port));

@@ -4,6 +4,8 @@
 #include "platform/CodePage.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -18,6 +20,17 @@ std::string lookupCoreText(const char* english) {
     return QCoreApplication::translate(CORE_CONTEXT, english).toStdString();
 }
 } // namespace
+
+QString findTranslation(const QString& fileName, const QString& programFolder) {
+    for (const QString& folder :
+         {QDir(programFolder).filePath(QStringLiteral(KORVEL_TRANSLATIONS_FROM_PROGRAM)),
+          QStringLiteral(KORVEL_BUILD_TRANSLATIONS)}) {
+        const QFileInfo file(QDir(folder), fileName);
+        if (file.isFile())
+            return file.absoluteFilePath();
+    }
+    return {};
+}
 
 std::optional<Language> chooseLanguage(const QString& option) {
     if (option.isEmpty())
@@ -35,7 +48,9 @@ QTranslator* installLanguage(Language language) {
     if (language != Language::Russian)
         return nullptr;
     auto* translator = new QTranslator(QCoreApplication::instance());
-    if (!translator->load(QStringLiteral(":/i18n/korvel_ru.qm"))) {
+    const QString file =
+        findTranslation(QStringLiteral("korvel_ru.qm"), QCoreApplication::applicationDirPath());
+    if (file.isEmpty() || !translator->load(file)) {
         delete translator;
         return nullptr;
     }

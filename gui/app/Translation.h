@@ -1,5 +1,6 @@
-// The user-interface language: English texts in the code, Russian from the compiled translation.
-// --lang en|ru chooses; otherwise the system locale does.
+// The user-interface language: English texts in the code, Russian from the compiled translation
+// (korvel_ru.qm) installed with the program or left in the build tree. --lang en|ru chooses;
+// otherwise the system locale does.
 #pragma once
 
 #include <QString>
@@ -15,6 +16,10 @@ enum class Language { English, Russian };
 
 // The language for a --lang value (empty: from the system locale); nothing for an unknown value.
 std::optional<Language> chooseLanguage(const QString& option);
+
+// The compiled translation file of that name: in the data folder of the installation the program at
+// programFolder belongs to, else in the build tree. Empty when there is none.
+QString findTranslation(const QString& fileName, const QString& programFolder);
 
 // Installs the translation (none for English), the matching ANSI code page, and the lookup through
 // which the core's own texts follow the installed translation. Returns the

@@ -3,7 +3,7 @@
 
 KORVEL_PACKAGES=(
   cmake ninja-build g++ pkg-config
-  libssl-dev libcurl4-openssl-dev libudev-dev
+  libssl-dev libcurl4-openssl-dev libudev-dev libicu-dev
   libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools libgl-dev
   xvfb xauth clang-format

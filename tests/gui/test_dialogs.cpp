@@ -11,10 +11,14 @@
 
 #include <QAbstractButton>
 #include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
 #include <QTranslator>
@@ -186,6 +190,25 @@ private slots:
         QCOMPARE(buttons, QStringList({"Обзор", "Настройки", "Записи", "Выход"}));
         QCOMPARE(coreText("a text nobody translated"), QString("a text nobody translated"));
         installLanguage(Language::English);
+    }
+
+    void translationsAreFoundInstalledAndInTheBuildTree() {
+        QTemporaryDir prefix;
+        QVERIFY(prefix.isValid());
+        QVERIFY(QDir(prefix.path()).mkpath("bin"));
+        QVERIFY(QDir(prefix.path()).mkpath("share/korvel-manager/translations"));
+        const QString installed = prefix.filePath("share/korvel-manager/translations/korvel_ru.qm");
+        QFile file(installed);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        // An installed program reads the installed file, wherever the installation lies.
+        QCOMPARE(findTranslation("korvel_ru.qm", prefix.filePath("bin")),
+                 QFileInfo(installed).absoluteFilePath());
+        // A program in the build tree (this test, or the built korvel-manager) reads the compiled one.
+        const QString built = findTranslation("korvel_ru.qm", prefix.path());
+        QVERIFY(built.endsWith("/translations/korvel_ru.qm"));
+        QVERIFY(QFileInfo(built).size() > 0);
+        QVERIFY(findTranslation("korvel_xx.qm", prefix.filePath("bin")).isEmpty());
     }
 
     void aSecondInstanceIsRefused() {

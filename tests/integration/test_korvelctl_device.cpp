@@ -33,6 +33,17 @@ TEST_F(KorvelctlTest, InfoAgainstTheVirtualRecorderExecutable) {
     EXPECT_THAT(result.out, HasSubstr("Charging\t"));
 }
 
+TEST_F(KorvelctlTest, InfoShowsIdentityTextsUpToTheirNulAndEscapesTheirControlCharacters) {
+    options.model = std::string("001KR\x1b\x07\0", 8);
+    options.firmware = std::string("V2.5.1\0\0", 8);
+    startRecorder();
+    const auto result = korvelctl({"info"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_THAT(result.out, HasSubstr("Model\t001KR\\x1b\\x07\n"));
+    EXPECT_THAT(result.out, HasSubstr("Firmware version\tV2.5.1\n"));
+    EXPECT_EQ(result.out.find('\0'), std::string::npos);
+}
+
 TEST_F(KorvelctlTest, FailuresGoToStderrWithANonZeroExit) {
     auto none = korvelctl({"info"});
     EXPECT_NE(none.exitCode, 0);
@@ -52,6 +63,14 @@ TEST_F(KorvelctlTest, PinCommandsUseTheDialogsMessages) {
     EXPECT_EQ(korvelctl({"--pin", "1234", "info"}).exitCode, 0);
     EXPECT_EQ(korvelctl({"pin", "check", "1234"}).exitCode, 0);
     EXPECT_NE(korvelctl({"pin", "check", "4321"}).exitCode, 0);
+    // The global --pin follows the same rules as the PIN fields, before the recorder is asked.
+    recorder->clearRequests();
+    for (const char* pin : {"123456789", "12a4", "-1234", " 1234"}) {
+        const auto refused = korvelctl({"--pin", pin, "info"});
+        EXPECT_NE(refused.exitCode, 0) << pin;
+        EXPECT_THAT(refused.err, HasSubstr("--pin: a PIN-code is up to 8 digits")) << pin;
+    }
+    EXPECT_TRUE(recorder->requests().empty());
 
     const auto mismatch = korvelctl({"pin", "change", "1234", "5678", "--confirm", "05678"});
     EXPECT_EQ(mismatch.err, "New PIN-code and confirmation mismatch\n");

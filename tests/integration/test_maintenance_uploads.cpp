@@ -168,6 +168,41 @@ TEST_F(MaintenanceTest, WriteManagerAsksAndNoSendsNothing) {
     EXPECT_EQ(recorder->lastManager().size(), 10u);
 }
 
+TEST_F(MaintenanceTest, WriteManagerWithoutAnImageTakesTheProgramBesideItOrInTheBuildTree) {
+    startRecorder();
+    struct Layout {
+        const char* tools;   // where korvelctl lies
+        const char* manager; // where korvel-manager lies; nullptr: nowhere
+    };
+    for (const Layout& layout : {Layout{"installed/bin", "installed/bin"}, Layout{"build/cli", "build/gui"},
+                                 Layout{"alone/bin", nullptr}}) {
+        SCOPED_TRACE(layout.tools);
+        const fs::path korvelctl = folder / layout.tools / "korvelctl";
+        fs::create_directories(korvelctl.parent_path());
+        fs::copy_file(KORVELCTL_PATH, korvelctl);
+        Bytes image;
+        if (layout.manager) {
+            fs::create_directories(folder / layout.manager);
+            image = writeImage(std::string(layout.manager) + "/korvel-manager", 700);
+        }
+        recorder->clearRequests();
+        const auto result =
+            runTool(korvelctl.string(), {"--port", options.linkPath.string(), "--media-root",
+                                         options.mediaRoot.string(), "write-manager", "--yes"});
+        if (layout.manager) {
+            ASSERT_EQ(result.exitCode, 0) << result.err;
+            EXPECT_EQ(recorder->lastManager(), image);
+        } else {
+            EXPECT_EQ(result.exitCode, 1);
+            EXPECT_EQ(result.err,
+                      "The Manager program (korvel-manager) is neither beside korvelctl nor in the "
+                      "build tree: give its path\n");
+            EXPECT_TRUE(uploadBlocks(recorder->requests(), 0x51).empty());
+        }
+        fs::remove(korvelctl);
+    }
+}
+
 TEST_F(MaintenanceTest, FastFormatEmptiesTheVolumeAndKeepsTheLink) {
     options.demo = true;
     startRecorder();

@@ -102,6 +102,34 @@ TEST_F(RecordingsCliTest, LsShowsTheDemoRecordingsWithTheirAudioDetails) {
     EXPECT_NE(korvelctl({"ls", "--sort", "colour"}).exitCode, 0);
 }
 
+TEST_F(RecordingsCliTest, LsShowsControlCharactersInNamesAsEscapes) {
+    // Names a user may well meet: one that would retitle the terminal, one with a tab, one with a
+    // line feed, one with a backslash.
+    const std::vector<std::pair<std::string, std::string>> names = {
+        {"a\x1b]0;owned\x07.wav", "a\\x1b]0;owned\\x07.wav"},
+        {"tab\there.wav", "tab\\there.wav"},
+        {"two\nlines.wav", "two\\nlines.wav"},
+        {"back\\slash.wav", "back\\\\slash.wav"},
+    };
+    for (const auto& [name, shown] : names)
+        writeAll(work / name, std::vector<uint8_t>(10, 0));
+    const auto listed = korvelctl({"ls", work.string()});
+    ASSERT_EQ(listed.exitCode, 0) << listed.err;
+    EXPECT_EQ(listed.out.find('\x1b'), std::string::npos);
+    const auto rows = test::splitLines(listed.out);
+    ASSERT_EQ(rows.size(), names.size() + 1) << listed.out;
+    std::vector<std::string> shownNames;
+    for (size_t i = 1; i < rows.size(); ++i) {
+        const auto c = test::splitCells(rows[i]);
+        ASSERT_EQ(c.size(), 7u) << rows[i];
+        shownNames.push_back(c[0]);
+    }
+    std::vector<std::string> expected;
+    for (const auto& [name, shown] : names)
+        expected.push_back(shown);
+    EXPECT_THAT(shownNames, ::testing::UnorderedElementsAreArray(expected));
+}
+
 TEST_F(RecordingsCliTest, UnrollSignExportAndVerifyWithoutTouchingTheRecorder) {
     startRecorder();
     recorder->clearRequests();
@@ -153,6 +181,18 @@ TEST_F(RecordingsCliTest, UnrollSignExportAndVerifyWithoutTouchingTheRecorder) {
     const auto big = korvelctl({"verify", out, "--key", (work / "big.key").string()});
     EXPECT_EQ(big.exitCode, 2);
     EXPECT_EQ(big.err, "Invalid size of file:\n" + (work / "big.key").string() + "\n");
+    // A key in good shape whose modulus is 0 and exponent 2 is no key: an error, not a verdict.
+    auto malformed = readAll(key);
+    std::fill(malformed.begin() + 20, malformed.end(), 0);
+    malformed[16] = 2;
+    malformed[17] = malformed[18] = malformed[19] = 0;
+    writeAll(work / "malformed.key", malformed);
+    const auto noKey = korvelctl({"verify", out, "--key", (work / "malformed.key").string()});
+    EXPECT_EQ(noKey.exitCode, 2);
+    EXPECT_EQ(noKey.out, "");
+    EXPECT_THAT(noKey.err, StartsWith("Error at function reference of cryptographic service provider\n"
+                                      "Error code 0x"));
+    EXPECT_THAT(noKey.err, HasSubstr("invalid modulus"));
 
     // Overwriting is asked for; --no keeps the file.
     const auto kept = korvelctl({"unroll", ring, out, "--no"});

@@ -2,6 +2,11 @@
 #include "KorvelctlFixture.h"
 #include "ToolProcess.h"
 
+#include "app/Bytes.h"
+#include "device/DeviceClock.h"
+#include "settings/SettingOpcodes.h"
+#include "settings/TimerRecord.h"
+
 #include <gmock/gmock.h>
 #include <sstream>
 #include <thread>
@@ -9,6 +14,7 @@
 using namespace korvel;
 using korvel::test::runTool;
 using ::testing::HasSubstr;
+using ::testing::Not;
 using ::testing::StartsWith;
 
 namespace {
@@ -121,6 +127,114 @@ TEST_F(SettingsCommands, EditorsWriteAtOnceAndShowTheMessages) {
     }
 }
 
+TEST_F(SettingsCommands, NumbersAndDatesOutOfShapeAreRefusedNotWrapped) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* error;
+    };
+    const std::vector<std::string> once = {"timer", "1", "set", "--once", "--start", "2030-01-04 09:00"};
+    auto timer = [&once](std::vector<std::string> more) {
+        std::vector<std::string> args = once;
+        args.insert(args.end(), more.begin(), more.end());
+        return args;
+    };
+    const Case cases[] = {
+        // 2^32 + 1 hours once became one hour.
+        {timer({"--duration", "4294967297:00"}), "The duration's hours can be at most 23"},
+        {timer({"--duration", "1:4294967356"}), "The duration's minutes can be at most 59"},
+        {timer({"--duration", "-1:00"}), "A duration is written HH:MM"},
+        {timer({"--duration", " 1:00"}), "A duration is written HH:MM"},
+        {timer({"--duration", "1:00:00"}), "A duration is written HH:MM"},
+        {{"timer", "1", "set", "--periodic", "--start", "2030-01-04 09:00", "--duration", "1:00", "--period",
+          "4294967303:00:00"},
+         "The period's days can be at most 7"},
+        // The day and the hour run together.
+        {{"timer", "1", "set", "--once", "--start", "2027-01-0409:00", "--duration", "1:00"},
+         "A date and time is written \"YYYY-MM-DD HH:MM[:SS]\", not \"2027-01-0409:00\""},
+        {{"timer", "1", "set", "--once", "--start", "2027-01-04  09:00", "--duration", "1:00"},
+         "A date and time is written"},
+        {{"timer", "1", "set", "--once", "--start", "+2027-01-04 09:00", "--duration", "1:00"},
+         "A date and time is written"},
+        {{"time", "set", "2027-01-04 09:00:00x"}, "A date and time is written"},
+        {{"time", "set", "27-01-04 09:00"}, "A date and time is written"},
+        {{"settings", "loop", "--length", "4294967297:00"}, "The loop length is H:MM, at most 23:59"},
+        {{"settings", "loop", "--length", "1:-5"}, "The loop length is H:MM, at most 23:59"},
+    };
+    for (const Case& c : cases) {
+        recorder->clearRequests();
+        const auto refused = korvelctl(c.args);
+        EXPECT_NE(refused.exitCode, 0) << refused.out;
+        EXPECT_THAT(refused.err, HasSubstr(c.error));
+        for (const auto& r : recorder->requests())
+            EXPECT_TRUE(r.opcode != op::TIMER_WRITE && r.opcode != op::LOOP_WRITE && r.opcode != 0x07)
+                << "written";
+    }
+    // Single digits still read as they did.
+    EXPECT_THAT(ok({"timer", "1", "set", "--once", "--start", "2030-1-4 9:05", "--duration", "01:5"}),
+                HasSubstr(" for 1 h 05 m\n"));
+}
+
+TEST_F(SettingsCommands, EmptyDaysMakeAWeeklyTimerWithoutDays) {
+    ok({"timer", "4", "set", "--weekly", "--start", "2030-01-01 08:00", "--duration", "2:00", "--days",
+        "mon,wed"});
+    recorder->clearRequests();
+    const std::string out = ok(
+        {"timer", "4", "set", "--weekly", "--start", "2030-01-01 08:00", "--duration", "2:00", "--days", ""});
+    EXPECT_THAT(out, HasSubstr(" for 2 h 00 m\n"));
+    EXPECT_THAT(out, Not(HasSubstr("repeat on")));
+    bool written = false;
+    for (const auto& r : recorder->requests()) {
+        if (r.opcode == op::TIMER_WRITE && r.payload.size() == TIMER_RECORD_SIZE && r.payload[0] == 3) {
+            written = true;
+            EXPECT_EQ(r.payload[1], TIMER_ON | TIMER_WEEKLY);
+            EXPECT_EQ(r.payload[2], 0);
+        }
+    }
+    EXPECT_TRUE(written);
+}
+
+namespace {
+
+// A recorder whose firmware has no weekly timers.
+class OlderRecorder : public test::KorvelctlFixture {
+protected:
+    void SetUp() override {
+        KorvelctlFixture::SetUp();
+        options.firmware = "V1.09.01";
+        startRecorder();
+    }
+};
+
+} // namespace
+
+TEST_F(OlderRecorder, ATimerReadAsWeeklyStaysWeeklyButNoTimerBecomesWeekly) {
+    {
+        // The timer as an earlier program left it: weekly on Monday and Wednesday.
+        auto device = openDevice();
+        ASSERT_EQ(device->capabilities() & CAP_WEEKLY_TIMERS, 0u);
+        TimerValues weekly;
+        weekly.flags = TIMER_ON | TIMER_WEEKLY;
+        weekly.weekDays = 0x0A;
+        weekly.start = localDateTime(2030, 1, 1, 8, 0, 0);
+        weekly.duration = 3600;
+        const TimerRecord record = encodeTimerRecord(2, weekly);
+        device->Command(op::TIMER_WRITE, record.data(), record.size());
+    }
+    const auto kept =
+        korvelctl({"timer", "3", "set", "--weekly", "--start", "2030-02-01 09:00", "--duration", "1:30"});
+    ASSERT_EQ(kept.exitCode, 0) << kept.err;
+    EXPECT_THAT(kept.out, HasSubstr(" for 1 h 30 m, repeat on mon, wed\n"));
+
+    for (const std::vector<std::string>& refused :
+         {std::vector<std::string>{"timer", "3", "set", "--weekly", "--start", "2030-02-01 09:00",
+                                   "--duration", "1:30", "--days", "fri"},
+          {"timer", "1", "set", "--weekly", "--start", "2030-02-01 09:00", "--duration", "1:30"}}) {
+        const auto result = korvelctl(refused);
+        EXPECT_NE(result.exitCode, 0);
+        EXPECT_EQ(result.err, "This recorder has no weekly timers\n");
+    }
+}
+
 TEST_F(SettingsCommands, TimersProfilesAndTheClock) {
     const std::string set =
         ok({"timer", "2", "set", "--once", "--start", "2030-03-01 10:00", "--duration", "1:30"});
@@ -149,11 +263,11 @@ TEST_F(SettingsCommands, TimersProfilesAndTheClock) {
     EXPECT_EQ(row(defaults, "Timer 2"), "Off");
     EXPECT_NE(korvelctl({"profile", "save", "Default settings"}).exitCode, 0);
 
-    EXPECT_EQ(ok({"time", "set", "2025-06-01 12:00:00"}), "Device time: Sun Jun  1 12:00:00 2025\n");
+    EXPECT_EQ(ok({"time", "set", "2025-06-01 12:00:00"}), "Device time: 06/01/25 12:00:00\n");
     std::this_thread::sleep_for(std::chrono::milliseconds(1100));
     const std::string now = ok({"time"});
-    EXPECT_THAT(now, StartsWith("Device time: Sun Jun  1 12:00:0"));
-    EXPECT_NE(now, "Device time: Sun Jun  1 12:00:00 2025\n");
+    EXPECT_THAT(now, StartsWith("Device time: 06/01/25 12:00:0"));
+    EXPECT_NE(now, "Device time: 06/01/25 12:00:00\n");
     EXPECT_NE(korvelctl({"time", "set", "1999-12-31 23:59:59"}).exitCode, 0);
     const auto service = korvelctl({"time", "sync-service"});
     EXPECT_NE(service.exitCode, 0);

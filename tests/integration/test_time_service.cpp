@@ -184,7 +184,7 @@ TEST_F(TimeServiceTest, TheRecorderGetsTheCodeAndTheTimeLessTheStandardBias) {
     EXPECT_EQ(getLe32(seen[1].payload.data() + 4), 1402000000u + 3600);
     EXPECT_EQ(seen[2].opcode, 0x06); // the clock is read again
     // The label shows the recorder's new reading, without a suffix.
-    EXPECT_EQ(sync.label(*device).substr(0, 29), "Device time: Thu Jun  5 21:26");
+    EXPECT_EQ(sync.label(*device).substr(0, 27), "Device time: 06/05/14 21:26");
 }
 
 TEST_F(TimeServiceTest, PendingMessagesOfTheLabel) {
@@ -241,7 +241,7 @@ TEST_F(TimeServiceTest, KorvelctlSyncsThroughTheServerNamedInTheEnvironment) {
         const auto synced = test::runTool(KORVELCTL_PATH, args);
         EXPECT_EQ(synced.exitCode, 0) << synced.err;
         // 20:26:40 UTC less the standard bias of New York (five hours).
-        EXPECT_EQ(synced.out.substr(0, 29), "Device time: Thu Jun  5 15:26");
+        EXPECT_EQ(synced.out.substr(0, 27), "Device time: 06/05/14 15:26");
         EXPECT_EQ(server.requests().size(), 1u);
     }
     {
@@ -275,7 +275,7 @@ TEST_F(TimeServiceTest, KorvelctlShowsTheRecordersTimeAndNeedsItsClockToAsk) {
 
     const auto synced = korvelctl({"time", "sync-service"});
     EXPECT_EQ(synced.exitCode, 0) << synced.err;
-    EXPECT_EQ(synced.out.substr(0, 29), "Device time: Tue Jan  1 12:00");
+    EXPECT_EQ(synced.out.substr(0, 30), "Device time: 01/01/30 12:00:00");
     EXPECT_EQ(server.requests().size(), 1u);
 
     recorder->addFault(sim::Fault::parse("silent:0x06"));

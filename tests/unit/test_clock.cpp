@@ -1,6 +1,7 @@
 // The recorder clock's conversions in zones with daylight saving, the clock commands and the label.
 #include "FakeSerialPort.h"
 #include "test_clock_zone.h"
+#include "test_locale_scope.h"
 
 #include "app/Bytes.h"
 #include "device/Device.h"
@@ -12,6 +13,7 @@
 using namespace korvel;
 using korvel::test::FakePortState;
 using korvel::test::FakeSerialPort;
+using korvel::test::LocaleScope;
 using korvel::test::TimeZoneScope;
 
 namespace {
@@ -47,6 +49,22 @@ TEST(ClockConversion, TheRecorderValueIsTheLocalWallClockInEveryZone) {
         EXPECT_EQ(pcTimeToRecorder(JUNE_VALUE), JUNE_VALUE + zone.summerOffset);
         EXPECT_EQ(formatRecorderTime("%Y-%m-%d %H:%M:%S", JUNE_VALUE), "2014-06-05 20:26:40");
         EXPECT_EQ(formatLocalTime("%Y-%m-%d %H:%M:%S", recorderToPcTime(JUNE_VALUE)), "2014-06-05 20:26:40");
+    }
+}
+
+TEST(ClockTexts, DateAndTimeFormsAreTheSameWhateverLocalesTheMachineHas) {
+    // With glibc's en_US "%c" would read "Thu 05 Jun 2014 08:26:40 PM UTC", with C.UTF-8
+    // "Thu Jun  5 20:26:40 2014"; the program writes the English C runtime's form everywhere.
+    TimeZoneScope tz("Europe/Berlin");
+    for (const char* locale : {"en_US.UTF-8", "C.UTF-8", "de_DE.UTF-8", "C"}) {
+        LocaleScope scope(locale);
+        SCOPED_TRACE(locale);
+        EXPECT_EQ(formatRecorderTime("%c", JUNE_VALUE), "06/05/14 20:26:40");
+        EXPECT_EQ(formatLocalTime("%c", recorderToPcTime(JUNE_VALUE)), "06/05/14 20:26:40");
+        EXPECT_EQ(formatLocalTime("From %x at %X", recorderToPcTime(JANUARY_VALUE)),
+                  "From 01/15/14 at 12:00:00");
+        // Other conversions and literal percent signs pass through.
+        EXPECT_EQ(formatRecorderTime("%%c %Y-%m-%d %%", JUNE_VALUE), "%c 2014-06-05 %");
     }
 }
 
@@ -110,10 +128,9 @@ TEST_F(ClockFixture, GetTimeSetsTheOffsetSoTheLabelShowsTheRecorderReadingAnywhe
         const int64_t time = device.GetTime();
         EXPECT_EQ(time, JUNE_VALUE - zone.summerOffset);
         EXPECT_NEAR(static_cast<double>(device.clockOffset()), static_cast<double>(pcNow() - time), 1);
-        // "Device time: %c" in the C locale; the clock runs on, so allow the second to have turned.
+        // "Device time: %c"; the clock runs on, so allow the second to have turned.
         const std::string label = deviceTimeLabel(device.Now(), "");
-        EXPECT_TRUE(label == "Device time: Thu Jun  5 20:26:40 2014" ||
-                    label == "Device time: Thu Jun  5 20:26:41 2014")
+        EXPECT_TRUE(label == "Device time: 06/05/14 20:26:40" || label == "Device time: 06/05/14 20:26:41")
             << label;
     }
 }
@@ -148,11 +165,11 @@ TEST_F(ClockFixture, TimeServiceCommandsUseTheStandardBiasAndLeaveTheOffset) {
 
 TEST(DeviceTimeLabel, CarriesThePendingMessage) {
     TimeZoneScope tz("UTC");
-    EXPECT_EQ(deviceTimeLabel(JUNE_VALUE, ""), "Device time: Thu Jun  5 20:26:40 2014");
+    EXPECT_EQ(deviceTimeLabel(JUNE_VALUE, ""), "Device time: 06/05/14 20:26:40");
     EXPECT_EQ(deviceTimeLabel(JUNE_VALUE, SYNC_IN_PROGRESS),
-              "Device time: Thu Jun  5 20:26:40 2014 (Synchronization in progress)");
+              "Device time: 06/05/14 20:26:40 (Synchronization in progress)");
     EXPECT_EQ(deviceTimeLabel(JUNE_VALUE, SYNC_ERROR),
-              "Device time: Thu Jun  5 20:26:40 2014 (Synchronization error)");
+              "Device time: 06/05/14 20:26:40 (Synchronization error)");
 }
 
 TEST(TimeAnswer, IsScannedLikeThreeUnsignedNumbers) {

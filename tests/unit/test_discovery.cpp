@@ -82,6 +82,16 @@ TEST(CheckIdentity, AcceptsServedModelsAndVersionShapes) {
     }
 }
 
+TEST(CheckIdentity, TextsEndAtTheirFirstNul) {
+    Device device;
+    device.setIdentity(identity("001KR\0V2", "V2.5.1\0x", 7));
+    ASSERT_TRUE(device.CheckIdentity());
+    EXPECT_EQ(device.model(), "001KR");
+    EXPECT_EQ(device.firmwareVersion(), "V2.5.1");
+    device.setIdentity(identity("\0\0\0\0\0\0\0\0", "V2.05.01", 7));
+    EXPECT_EQ(device.model(), "");
+}
+
 TEST(CheckIdentity, FirmwareVersionDecidesTheOtherCapabilities) {
     struct Case {
         const char* version;

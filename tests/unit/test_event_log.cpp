@@ -49,7 +49,7 @@ std::string detail(uint8_t code, const Bytes& data) {
 
 // 2021-03-04 05:06:07 on the recorder's clock.
 constexpr uint32_t TIME = 1614834367;
-constexpr char DATE[] = "Thu Mar  4 05:06:07 2021";
+constexpr char DATE[] = "03/04/21 05:06:07";
 
 } // namespace
 
@@ -97,7 +97,7 @@ TEST(EventLogTexts, DetailsByCodeAndLength) {
         const char* text;
     } cases[] = {
         {0, {}, ""},
-        {1, le32(TIME) + le32(0xFFFFFFFE), "Thu Mar  4 05:06:07 2021, id -2"},
+        {1, le32(TIME) + le32(0xFFFFFFFE), "03/04/21 05:06:07, id -2"},
         {1, le32(0x80000000) + le32(3), ", id 3"},
         {2, le32(42), "record number 42"},
         {3, le32(7) + Bytes{0x2B, 0x1A, 0xFF, 0x00}, "record number 7, data CRC 1A2Bh, header CRC 00FFh"},
@@ -150,8 +150,8 @@ TEST(EventLogTexts, DetailsByCodeAndLength) {
 
 TEST(EventLogTexts, DatesAreTheRecordersClockAndEmptyPastTheSignedRange) {
     EXPECT_EQ(EventDateText(TIME), DATE);
-    EXPECT_EQ(EventDateText(0), "Thu Jan  1 00:00:00 1970");
-    EXPECT_EQ(EventDateText(0x7FFFFFFF), "Tue Jan 19 03:14:07 2038");
+    EXPECT_EQ(EventDateText(0), "01/01/70 00:00:00");
+    EXPECT_EQ(EventDateText(0x7FFFFFFF), "01/19/38 03:14:07");
     EXPECT_EQ(EventDateText(0x80000000), "");
     EXPECT_EQ(EventDateText(0xFFFFFFFF), "");
 }

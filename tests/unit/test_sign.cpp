@@ -7,6 +7,7 @@
 #include "test_temporaries.h"
 #include "test_wav_files.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
 #include <sys/stat.h>
@@ -315,7 +316,7 @@ TEST(SignatureFiles, SizeRuleAndBrokenKeyBlobs) {
         change(blob);
         return blob;
     };
-    const std::vector<std::vector<uint8_t>> refused = {
+    std::vector<std::vector<uint8_t>> refused = {
         blobWith([](auto& b) { b[0] = 0x07; }),                // a private key blob
         blobWith([](auto& b) { b[1] = 0x03; }),                // another version
         blobWith([](auto& b) { putLe32(&b[4], 0x6600); }),     // not an RSA signature or exchange key
@@ -327,6 +328,20 @@ TEST(SignatureFiles, SizeRuleAndBrokenKeyBlobs) {
         blobWith([](auto& b) { putLe32(&b[16], 0); }),         // no exponent
         std::vector<uint8_t>(good.begin(), good.begin() + 19), // no room for the header
     };
+    // Blobs in good shape whose numbers make no RSA key: any signature would pass or none could.
+    const std::vector<std::pair<std::vector<uint8_t>, const char*>> unusable = {
+        {blobWith([](auto& b) {
+             std::fill(b.begin() + 20, b.end(), 0);
+             putLe32(&b[16], 2);
+         }),
+         "invalid modulus"},                                            // modulus 0, exponent 2
+        {blobWith([](auto& b) { b[20] &= 0xFE; }), "invalid modulus"},  // an even modulus
+        {blobWith([](auto& b) { b.back() = 0; }), "invalid modulus"},   // shorter than its bit length
+        {blobWith([](auto& b) { putLe32(&b[16], 2); }), "bad e value"}, // an even exponent
+        {blobWith([](auto& b) { putLe32(&b[16], 1); }), "bad e value"}, // exponent 1
+    };
+    for (const auto& [blob, reason] : unusable)
+        refused.push_back(blob);
     for (size_t i = 0; i < refused.size(); ++i) {
         try {
             VerificationKey key(refused[i]);
@@ -336,6 +351,10 @@ TEST(SignatureFiles, SizeRuleAndBrokenKeyBlobs) {
                           "Error at function reference of cryptographic service provider\nError code 0x", 0),
                       0u)
                 << i << ": " << e.message();
+            const size_t firstUnusable = refused.size() - unusable.size();
+            if (i >= firstUnusable) {
+                EXPECT_THAT(e.message(), ::testing::HasSubstr(unusable[i - firstUnusable].second)) << i;
+            }
         }
     }
 }

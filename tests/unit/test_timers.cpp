@@ -41,13 +41,13 @@ TEST(WeekDayList, NamesMondayFirstAndSundayLast) {
                          {0xFF, "mon, tue, wed, thu, fri, sat, sun"},
                          {0x0A, "mon, wed"}}) {
         EXPECT_EQ(WeekDayList(c.days), c.text) << int(c.days);
-        if (*c.text) {
-            EXPECT_EQ(weekDaysFromList(c.text), c.days & WEEK_DAYS_ALL) << c.text;
-        }
+        EXPECT_EQ(weekDaysFromList(c.text), c.days & WEEK_DAYS_ALL) << c.text;
     }
+    EXPECT_EQ(weekDaysFromList("  "), 0);
     EXPECT_EQ(weekDaysFromList("sun,mon, sat"), 0x43);
     EXPECT_EQ(weekDaysFromList("mon,funday"), std::nullopt);
     EXPECT_EQ(weekDaysFromList("mon,,tue"), std::nullopt);
+    EXPECT_EQ(weekDaysFromList(","), std::nullopt);
 }
 
 TEST(NearestStart, IsTheFirstStartAfterNow) {
@@ -106,7 +106,7 @@ TEST(TimerOverlap, OnlyOneTimeTimersThatAreOnAndTouchingCounts) {
     }
 }
 
-TEST(TimerTexts, ValueColumnAndSummaryInTheCLocale) {
+TEST(TimerTexts, ValueColumnAndSummaryInTheFixedEnglishForms) {
     TimeZoneScope tz("UTC");
     const int64_t t = DEC_7_10AM;
     struct Case {
@@ -135,16 +135,15 @@ TEST(TimerTexts, ValueColumnAndSummaryInTheCLocale) {
     for (const Case& c : cases)
         EXPECT_EQ(timerValueText(c.timer, c.now), c.text);
 
-    EXPECT_EQ(
-        TimerSummaryText(record({1, 0x07, 0}, static_cast<uint32_t>(t), 3600, 86400)),
-        "Timer 2: priority, periodic, start: Mon Dec  7 10:00:00 2026, duration: 3600 s, period: 86400 s");
+    EXPECT_EQ(TimerSummaryText(record({1, 0x07, 0}, static_cast<uint32_t>(t), 3600, 86400)),
+              "Timer 2: priority, periodic, start: 12/07/26 10:00:00, duration: 3600 s, period: 86400 s");
     EXPECT_EQ(TimerSummaryText(record({4, 0x06}, 0, 0, 0)), "Timer 5: Off");
     EXPECT_EQ(TimerSummaryText(record({0, 0x0D, 0x22}, static_cast<uint32_t>(t), 60, 120)),
-              "Timer 1: periodic, weekly, start: Mon Dec  7 10:00:00 2026, duration: 60 s, period: 120 s, "
+              "Timer 1: periodic, weekly, start: 12/07/26 10:00:00, duration: 60 s, period: 120 s, "
               "days: mon, "
               "fri");
     EXPECT_EQ(TimerSummaryText(record({2, 0x09, 0x00}, static_cast<uint32_t>(t), 60, 120)),
-              "Timer 3: weekly, start: Mon Dec  7 10:00:00 2026, duration: 60 s, days: ");
+              "Timer 3: weekly, start: 12/07/26 10:00:00, duration: 60 s, days: ");
 }
 
 TEST(TimerRecordLayout, CarriesTheStartAsTheRecorderWallClock) {

@@ -33,7 +33,7 @@ TEST(FragmentRows, RunRowsCarryTimeTagAndNumber) {
     const WatermarkRun runs[] = {run(0, 4096, 12)};
     const auto rows = fragmentRows(runs, 1, 4096, BLOCK, -1);
     ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(rows[0].info, "Thu Jan  1 00:00:00 1970, \"KVR2_661\", 12");
+    EXPECT_EQ(rows[0].info, "01/01/70 00:00:00, \"KVR2_661\", 12");
 }
 
 TEST(FragmentRows, GapsAreNamedByWhereTheyLieInALoop) {

@@ -63,7 +63,7 @@ protected:
     }
 };
 
-constexpr char INFO[] = "Tue Nov 14 22:13:20 2023, \"KVR2_661\", 1";
+constexpr char INFO[] = "11/14/23 22:13:20, \"KVR2_661\", 1";
 
 } // namespace
 

@@ -2,7 +2,9 @@
 #include "recordings/KorvelWavFile.h"
 #include "recordings/RecordingColumns.h"
 #include "recordings/RecordingEntry.h"
+#include "test_clock_zone.h"
 #include "test_jobs_host.h"
+#include "test_locale_scope.h"
 #include "test_wav_files.h"
 
 #include <gtest/gtest.h>
@@ -255,17 +257,17 @@ TEST(WavColumns, ModeSummaryAndSourceTexts) {
     }
 }
 
-TEST(WavColumns, CreatedIsTheLocalTimeInTheLocaleFormat) {
+TEST(WavColumns, CreatedIsTheLocalTimeInTheFixedEnglishForm) {
+    TimeZoneScope tz("Europe/Berlin");
     RecordingEntry entry;
-    entry.created = fileTimeFromUnix(1700000000, 0);
-    const time_t t = 1700000000;
-    std::tm local{};
-    localtime_r(&t, &local);
-    char expected[129];
-    std::strftime(expected, sizeof expected, "%c", &local);
-    EXPECT_EQ(FormatColumn(COLUMN_CREATED, entry), expected);
-    entry.flags = ENTRY_IS_FOLDER;
-    EXPECT_EQ(FormatColumn(COLUMN_CREATED, entry), expected);
+    entry.created = fileTimeFromUnix(1700000000, 0); // 2023-11-14 22:13:20 UTC
+    for (const char* locale : {"en_US.UTF-8", "de_DE.UTF-8", "C.UTF-8"}) {
+        LocaleScope scope(locale);
+        entry.flags = 0;
+        EXPECT_EQ(FormatColumn(COLUMN_CREATED, entry), "11/14/23 23:13:20") << locale;
+        entry.flags = ENTRY_IS_FOLDER;
+        EXPECT_EQ(FormatColumn(COLUMN_CREATED, entry), "11/14/23 23:13:20") << locale;
+    }
     EXPECT_EQ(fileTimeFromUnix(0, 0), 116444736000000000ull);
     EXPECT_EQ(fileTimeToUnix(116444736000000000ull + 15), 0);
 }

@@ -1,12 +1,16 @@
 #include "app/Errors.h"
 #include "recordings/FileTime.h"
 #include "recordings/FolderListing.h"
+#include "recordings/NameCollator.h"
 #include "recordings/RecordingColumns.h"
 #include "recordings/RecordingSort.h"
 #include "test_jobs_host.h"
+#include "test_locale_scope.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace korvel;
 using namespace korvel::test;
@@ -89,6 +93,7 @@ TEST(RecordingSort, NamesIgnoreCaseAndKeepHyphensAndApostrophes) {
     EXPECT_GT(compareNames("b", "A"), 0);
     EXPECT_NE(compareNames("a-b", "ab"), 0);
     EXPECT_NE(compareNames("it's", "its"), 0);
+    EXPECT_NE(compareNames("resume", "r\xC3\xA9sum\xC3\xA9"), 0); // accents count
     // Names that differ only in case still get a fixed order, so descending is the exact reverse.
     std::vector<RecordingEntry> rows = {file("a"), file("A")};
     sortEntries(rows, COLUMN_NAME, true);
@@ -97,6 +102,72 @@ TEST(RecordingSort, NamesIgnoreCaseAndKeepHyphensAndApostrophes) {
     EXPECT_EQ(names(rows), Names(up.rbegin(), up.rend()));
     EXPECT_TRUE(equalIgnoringCase("/Media/KRVL2_00417/Records", "/media/krvl2_00417/records"));
     EXPECT_FALSE(equalIgnoringCase("/media/a", "/media/a/"));
+    EXPECT_TRUE(
+        equalIgnoringCase("/media/\xD0\x97\xD0\x90\xD0\x9F", "/media/\xD0\xB7\xD0\xB0\xD0\xBF")); // ЗАП, зап
+    EXPECT_FALSE(equalIgnoringCase("a\xFF", "a\xFE")); // bytes that are no UTF-8 stay apart
+}
+
+TEST(RecordingSort, PunctuationCountsInEveryLocaleWhateverTheMachineHasInstalled) {
+    // A C library that ignores punctuation puts "a-c" after "ab" and "_x" between "b" and "z".
+    for (const char* locale : {"en_US.UTF-8", "de_DE.UTF-8", "C.UTF-8", "C"}) {
+        LocaleScope scope(locale);
+        std::vector<RecordingEntry> rows = {file("z"),   file("ab"),   file("_x"),  file("B"),
+                                            file("a-c"), file("it's"), file("its"), folder("Zz")};
+        sortEntries(rows, COLUMN_NAME, true);
+        EXPECT_EQ(names(rows), (Names{"Zz", "_x", "a-c", "ab", "B", "it's", "its", "z"})) << locale;
+        // One comparison agrees with the sort.
+        EXPECT_LT(compareNames("a-c", "ab"), 0) << locale;
+        EXPECT_LT(compareNames("_x", "b"), 0) << locale;
+    }
+}
+
+TEST(RecordingSort, TheUserLocaleDecidesWhereLettersGo) {
+    struct Case {
+        const char* locale;
+        Names order;
+    };
+    const std::string oUmlaut = "\xC3\xB6";
+    for (const Case& c :
+         {Case{"en_US.UTF-8", {"o", oUmlaut, "p", "z"}}, Case{"sv_SE.UTF-8", {"o", "p", "z", oUmlaut}},
+          Case{"C", {"o", oUmlaut, "p", "z"}}}) {
+        LocaleScope scope(c.locale);
+        std::vector<RecordingEntry> rows = {file("z"), file(oUmlaut), file("p"), file("o")};
+        sortEntries(rows, COLUMN_NAME, true);
+        EXPECT_EQ(names(rows), c.order) << c.locale;
+    }
+}
+
+TEST(RecordingSort, TheLocaleComesFromLcAllThenLcCollateThenLang) {
+    struct Case {
+        const char* lcAll;
+        const char* lcCollate;
+        const char* lang;
+        const char* locale;
+    };
+    const char* const variables[] = {"LC_ALL", "LC_COLLATE", "LANG"};
+    std::optional<std::string> saved[3];
+    for (int i = 0; i < 3; ++i)
+        if (const char* value = std::getenv(variables[i]))
+            saved[i] = value;
+    for (const Case& c :
+         {Case{"sv_SE.UTF-8", "de_DE.UTF-8", "en_US.UTF-8", "sv_SE.UTF-8"},
+          Case{"", "de_DE.UTF-8", "en_US.UTF-8", "de_DE.UTF-8"},
+          Case{nullptr, nullptr, "en_US.UTF-8", "en_US.UTF-8"}, Case{nullptr, nullptr, nullptr, "C"}}) {
+        const char* values[] = {c.lcAll, c.lcCollate, c.lang};
+        for (int i = 0; i < 3; ++i) {
+            if (values[i])
+                ::setenv(variables[i], values[i], 1);
+            else
+                ::unsetenv(variables[i]);
+        }
+        EXPECT_EQ(userCollationLocale(), c.locale);
+    }
+    for (int i = 0; i < 3; ++i) {
+        if (saved[i])
+            ::setenv(variables[i], saved[i]->c_str(), 1);
+        else
+            ::unsetenv(variables[i]);
+    }
 }
 
 TEST(RecordingSort, SelectionAfterSortingTakesTheFirstNameWithTheRememberedPrefix) {
