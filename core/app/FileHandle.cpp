@@ -22,17 +22,12 @@ FileHandle& FileHandle::operator=(FileHandle&& other) noexcept {
     return *this;
 }
 
-namespace {
-
-// Refuses a file that is there but is not a regular one; a folder keeps its own system error.
-void refuseIrregular(const std::string& path, mode_t mode) {
+void refuseIrregularFile(const std::string& path, mode_t mode) {
     if (S_ISDIR(mode))
         throw FileException(FileException::Open, path, EISDIR);
     if (!S_ISREG(mode))
         throw FileException(FileException::Open, path, NOT_A_REGULAR_FILE);
 }
-
-} // namespace
 
 bool isRegularFile(const std::string& path) {
     struct stat st {};
@@ -45,7 +40,7 @@ void FileHandle::open(const std::string& path, Access access, Disposition dispos
     struct stat st {};
     // Looked at before opening: opening a device may already do something (a watchdog starts).
     if (existing && ::stat(path.c_str(), &st) == 0)
-        refuseIrregular(path, st.st_mode);
+        refuseIrregularFile(path, st.st_mode);
     int flags = O_CLOEXEC;
     flags |= access == Access::Read ? O_RDONLY : access == Access::Write ? O_WRONLY : O_RDWR;
     if (disposition == Disposition::CreateAlways)
@@ -59,7 +54,7 @@ void FileHandle::open(const std::string& path, Access access, Disposition dispos
         throw FileException(FileException::Open, path);
     if (::fstat(fd, &st) == 0 && !S_ISREG(st.st_mode) && (existing || S_ISDIR(st.st_mode))) {
         ::close(fd);
-        refuseIrregular(path, st.st_mode);
+        refuseIrregularFile(path, st.st_mode);
     }
     if (existing)
         ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <sys/types.h>
 
 namespace korvel {
 
@@ -12,6 +13,10 @@ inline constexpr char NOT_A_REGULAR_FILE[] = "Not a regular file";
 
 // True when path names a regular file (after following links).
 bool isRegularFile(const std::string& path);
+
+// Refuses (FileException, open) a file that is there but is not a regular one: a folder keeps its
+// own system error, a pipe, a device or a socket gets NOT_A_REGULAR_FILE.
+void refuseIrregularFile(const std::string& path, mode_t mode);
 
 class FileHandle {
 public:

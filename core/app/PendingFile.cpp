@@ -1,6 +1,7 @@
 #include "app/PendingFile.h"
 
 #include "app/Errors.h"
+#include "app/FileHandle.h"
 
 #include <atomic>
 #include <cerrno>
@@ -130,6 +131,11 @@ void PendingFile::removeLeftovers(const std::string& finalPath) {
 PendingFile::PendingFile(std::string finalPath, mode_t mode) : finalPath_(std::move(finalPath)) {
     static std::atomic<unsigned> counter{0};
     static const unsigned seed = std::random_device{}();
+    // Only a regular file (or a link, which is replaced) may be replaced: renaming over a pipe or a
+    // device would put a plain file in its place, /dev/null included when run as root.
+    struct stat existing {};
+    if (lstat(finalPath_.c_str(), &existing) == 0 && !S_ISLNK(existing.st_mode))
+        refuseIrregularFile(finalPath_, existing.st_mode);
     removeLeftovers(finalPath_);
     const SplitPath target = split(finalPath_);
     const std::string stem = stemFor(target.name);

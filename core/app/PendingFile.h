@@ -17,7 +17,8 @@ namespace korvel {
 class PendingFile {
 public:
     // Removes the leftovers for finalPath, then creates the temporary with the given permissions
-    // (less the umask). Errors name finalPath (FileException, open).
+    // (less the umask). Errors name finalPath (FileException, open); a folder, pipe, device or
+    // socket at finalPath is refused, never replaced.
     explicit PendingFile(std::string finalPath, mode_t mode = 0666);
     // Removes the temporary file unless it was committed.
     ~PendingFile();

@@ -10,6 +10,8 @@
 #include <csignal>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 using namespace korvel;
 using namespace korvel::test;
@@ -78,6 +80,23 @@ TEST(PendingFile, TheFileAppearsWhenCommittedAndALinkThereIsReplacedNotFollowed)
     EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir.path() / "a.txt")));
     EXPECT_EQ(readText(dir / "victim"), "keep");
     EXPECT_EQ(names(dir), (std::vector<std::string>{"a.txt", "victim"}));
+}
+
+TEST(PendingFile, APipeADeviceOrAFolderAtTheTargetIsRefusedAndLeftAsItWas) {
+    TempFolder dir;
+    ASSERT_EQ(mkfifo((dir / "pipe.wav").c_str(), 0644), 0);
+    fs::create_directory(dir.path() / "folder.wav");
+    std::vector<std::string> targets = {dir / "pipe.wav", dir / "folder.wav"};
+    // A device node can be made only with privileges; renaming over one must never replace it.
+    if (mknod((dir / "null.wav").c_str(), S_IFCHR | 0644, makedev(1, 3)) == 0)
+        targets.push_back(dir / "null.wav");
+    for (const std::string& target : targets) {
+        SCOPED_TRACE(target);
+        const auto before = fs::symlink_status(target).type();
+        EXPECT_THROW(PendingFile{target}, FileException);
+        EXPECT_EQ(fs::symlink_status(target).type(), before);
+    }
+    EXPECT_EQ(names(dir).size(), targets.size()); // no temporary left either
 }
 
 TEST(PendingFile, CommitUnlessExistsKeepsWhatIsAlreadyThere) {

@@ -223,13 +223,13 @@ TEST(Unroll, ASignedRecordingNeverStandsBesideAnOlderSignature) {
              writeBytes(signature, oldSignature);
          },
          true, 2, Left::Old, Left::Old},
-        // The older signature goes first, so a recording that cannot be put in place leaves none.
+        // A folder where the recording goes is refused before anything is written or removed.
         {"recording cannot be replaced",
          [&] {
              blockedBy(recording);
              writeBytes(signature, oldSignature);
          },
-         false, 2, Left::Folder, Left::Gone},
+         false, 2, Left::Folder, Left::Old},
         {"older signature cannot be removed",
          [&] {
              writeBytes(recording, oldRecording);
