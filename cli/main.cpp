@@ -20,6 +20,7 @@ int main(int argc, char** argv) {
 
     CLI::App app{"Adjust and service a Korvel voice recorder", "korvelctl"};
     app.require_subcommand(1);
+    app.set_version_flag("--version", std::string("korvelctl ") + KORVEL_VERSION);
     korvel::cli::GlobalOptions options;
     app.add_option("--port", options.ports, "serial port of the recorder (tried before the system's ports)");
     app.add_option("--media-root", options.mediaRoots, "folder whose sub-folders are volumes");

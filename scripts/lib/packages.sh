@@ -10,6 +10,7 @@ KORVEL_PACKAGES=(
   clang libclang-rt-14-dev
   sox
   qt6-svg-dev qt6-translations-l10n x11-apps imagemagick
+  help2man debhelper lintian
 )
 
 korvel_install_packages() {

@@ -1,6 +1,6 @@
 # Installs the build into a fresh temporary prefix, checks that every installed file is in place and
 # that the installed programs run, then removes the prefix.
-#   cmake -DBUILD_DIR=<build> -DWITH_GUI=ON|OFF -DWITH_SIM=ON|OFF -P check_install.cmake
+#   cmake -DBUILD_DIR=<build> -DWITH_GUI=ON|OFF -DWITH_SIM=ON|OFF -DWITH_MAN=ON|OFF -P check_install.cmake
 if(DEFINED ENV{TMPDIR} AND IS_DIRECTORY "$ENV{TMPDIR}")
   set(temp "$ENV{TMPDIR}")
 else()
@@ -16,15 +16,27 @@ if(NOT result EQUAL 0)
   message(FATAL_ERROR "cmake --install failed:\n${output}")
 endif()
 
-set(expected bin/korvelctl lib/udev/rules.d/70-korvel-recorder.rules)
+set(expected bin/korvelctl lib/udev/rules.d/70-korvel-recorder.rules
+  share/bash-completion/completions/korvelctl)
 if(WITH_SIM)
   list(APPEND expected bin/korvel-sim)
+endif()
+if(WITH_MAN)
+  list(APPEND expected share/man/man1/korvelctl.1)
+  if(WITH_GUI)
+    list(APPEND expected share/man/man1/korvel-manager.1)
+  endif()
+  if(WITH_SIM)
+    list(APPEND expected share/man/man1/korvel-sim.1)
+  endif()
 endif()
 if(WITH_GUI)
   list(APPEND expected
     bin/korvel-manager
     share/applications/korvel-manager.desktop
     share/icons/hicolor/scalable/apps/korvel-manager.svg
+    share/icons/hicolor/16x16/apps/korvel-manager.png
+    share/icons/hicolor/256x256/apps/korvel-manager.png
     share/korvel-manager/translations/korvel_ru.qm)
 endif()
 set(missing "")
