@@ -26,8 +26,9 @@ void captionPaths(ExecuteDlg& dialog, const char* firstName, const QString& firs
     for (const auto& [label, caption] : {std::pair{first, firstCaption}, std::pair{second, secondCaption}}) {
         auto* title = new QLabel(caption, &dialog);
         title->setObjectName(label->objectName() + QStringLiteral("Caption"));
-        // The path line is read out under its caption.
+        // The path line is read out under its caption, and set in below it.
         label->setAccessibleName(caption);
+        label->setIndent(label->fontMetrics().averageCharWidth() * 2);
         layout->insertWidget(index++, title);
         layout->insertWidget(index++, label);
     }

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace korvel::gui {
@@ -54,14 +55,17 @@ VerifySignDlg::VerifySignDlg(QWidget* parent) : QDialog(parent) {
         const FieldTexts& texts = FIELDS[which];
         auto* field = new QLineEdit(stored->value(QLatin1String(texts.value)).toString(), this);
         field->setObjectName(QLatin1String(texts.objectName));
-        field->setMinimumWidth(360);
+        field->setMinimumWidth(420);
         auto* label = new QLabel(tr(texts.label), this);
         label->setBuddy(field);
-        auto* browseButton = new QPushButton(QStringLiteral("..."), this);
+        // A small button beside the field, never the default one.
+        auto* browseButton = new QToolButton(this);
+        browseButton->setText(QStringLiteral("..."));
         browseButton->setObjectName(QLatin1String(texts.objectName) + QStringLiteral("Browse"));
         browseButton->setAccessibleName(tr(texts.browseName));
-        browseButton->setAutoDefault(false);
-        connect(browseButton, &QPushButton::clicked, this, [this, which] { browse(which); });
+        browseButton->setToolTip(tr(texts.browseName));
+        browseButton->setFocusPolicy(Qt::StrongFocus);
+        connect(browseButton, &QToolButton::clicked, this, [this, which] { browse(which); });
         grid->addWidget(label, which, 0);
         grid->addWidget(field, which, 1);
         grid->addWidget(browseButton, which, 2);

@@ -8,7 +8,10 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QTest>
+#include <cerrno>
+#include <sys/stat.h>
 
 using namespace korvel;
 using namespace korvel::gui;
@@ -93,16 +96,18 @@ private slots:
 
     void aPathThatIsNoFileIsRefusedWithTheFocusOnIt_data() {
         QTest::addColumn<int>("broken");
-        QTest::addColumn<bool>("asFolder");
-        QTest::newRow("file missing") << int(VERIFY_FILE) << false;
-        QTest::newRow("signature is a folder") << int(VERIFY_SIGNATURE) << true;
-        QTest::newRow("key missing") << int(VERIFY_KEY) << false;
+        QTest::addColumn<QString>("path");
+        QTest::newRow("file missing") << int(VERIFY_FILE) << "missing";
+        QTest::newRow("signature is a folder") << int(VERIFY_SIGNATURE) << "";
+        QTest::newRow("key is a pipe") << int(VERIFY_KEY) << "pipe";
     }
     void aPathThatIsNoFileIsRefusedWithTheFocusOnIt() {
         QFETCH(int, broken);
-        QFETCH(bool, asFolder);
+        QFETCH(QString, path);
         std::array<std::string, 3> paths{audio, signature, publicKey};
-        paths[broken] = asFolder ? work.path().toStdString() : workPath("missing");
+        paths[broken] = workPath(path.toUtf8().constData());
+        if (path == "pipe")
+            QVERIFY(mkfifo(paths[broken].c_str(), 0600) == 0 || errno == EEXIST);
         auto dialog = dialogWith(paths[0], paths[1], paths[2]);
         dialog->field(VERIFY_FILE)->setFocus();
         const Seen refused = verifyOnce(*dialog);
@@ -145,10 +150,10 @@ private slots:
         ModalScript script;
         script.then(ModalScript::choose(QString::fromStdString(publicKey)))
             .then(ModalScript::choose(QString::fromStdString(audio)));
-        dialog.findChild<QPushButton*>("keyBrowse")->click();
+        dialog.findChild<QToolButton*>("keyBrowse")->click();
         QCOMPARE(script.seen[0].folder, work.path());
         QCOMPARE(dialog.field(VERIFY_SIGNATURE)->text(), QString("/nowhere/a.wav.dsg"));
-        dialog.findChild<QPushButton*>("fileBrowse")->click();
+        dialog.findChild<QToolButton*>("fileBrowse")->click();
         QVERIFY(script.done());
         QCOMPARE(dialog.field(VERIFY_FILE)->text(), QString::fromStdString(audio));
         QCOMPARE(dialog.field(VERIFY_SIGNATURE)->text(), QString::fromStdString(audio + ".dsg"));
