@@ -45,6 +45,7 @@ void prepareSaveDialog(QFileDialog& dialog, const char* objectName) {
 std::optional<std::string> chooseSignatureFolder(QWidget* parent) {
     QFileDialog dialog(parent);
     prepareSaveDialog(dialog, "signatureFolderDialog");
+    // Any name will do, "*.dsg" as it stands too: only its folder counts.
     dialog.selectFile(QStringLiteral("*.dsg"));
     const QString start = QString::fromStdString(signDialogFolder(rememberedSignDir().toStdString()));
     if (RunFileDialog(dialog, start) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
@@ -58,10 +59,9 @@ std::optional<std::string> chooseUnrollDestination(QWidget* parent, const std::s
     prepareSaveDialog(dialog, "unrollDestinationDialog");
     dialog.setNameFilter(QCoreApplication::translate("RecordingCommands", "Audio files (*.wav)"));
     dialog.setDefaultSuffix(QStringLiteral("wav"));
-    const QString remembered = rememberedSignDir();
-    const QString proposed = QString::fromStdString(unrolledName(rowName));
-    dialog.selectFile(proposed);
-    if (RunFileDialog(dialog, remembered) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    dialog.selectFile(QString::fromStdString(unrolledName(rowName)));
+    // In the remembered folder, else in the folder of the remembered file.
+    if (RunFileDialog(dialog, rememberedSignDir()) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().constFirst().toStdString();
 }

@@ -4,6 +4,7 @@
 // verdict (at its first size and at the screen's width).
 //   korvel_recording_commands_shots OUTPUT_FOLDER en|ru
 #include "RecordingCommandsTestSupport.h"
+#include "ShotOutput.h"
 #include "app/ExecuteDlg.h"
 #include "app/Translation.h"
 #include "recordings/HashJob.h"
@@ -26,16 +27,7 @@ using namespace korvel::test;
 
 namespace {
 
-QString outputFolder;
-QString language;
-
-void save(QWidget* widget, const char* name) {
-    const QString path = QStringLiteral("%1/%2-%3.png").arg(outputFolder, QLatin1String(name), language);
-    if (!widget->grab().save(path))
-        std::fprintf(stderr, "could not write %s\n", qPrintable(path));
-    else
-        std::printf("%s\n", qPrintable(path));
-}
+ShotOutput shots;
 
 ExecuteDlg* visibleJobDialog() {
     for (QWidget* widget : QApplication::topLevelWidgets())
@@ -54,7 +46,7 @@ std::unique_ptr<QTimer> shootJobMidRun(const char* name) {
         if (bar == nullptr || bar->value() < 15)
             return;
         raw->stop();
-        save(dialog, name);
+        shots.save(dialog, name);
         dialog->reject();
     });
     timer->start(50);
@@ -64,10 +56,10 @@ std::unique_ptr<QTimer> shootJobMidRun(const char* name) {
 // A message box step that saves the box, and the job dialog behind it, before answering.
 ModalScript::Step shootAndPress(const char* name, const char* jobName, const QString& button) {
     return [=](QWidget* box, Seen& seen) {
-        save(box, name);
+        shots.save(box, name);
         if (jobName != nullptr)
             if (ExecuteDlg* dialog = visibleJobDialog())
-                save(dialog, jobName);
+                shots.save(dialog, jobName);
         ModalScript::press(button)(box, seen);
     };
 }
@@ -75,7 +67,7 @@ ModalScript::Step shootAndPress(const char* name, const char* jobName, const QSt
 ModalScript::Step shootAndChoose(const char* name, const QString& path) {
     return [=](QWidget* dialog, Seen& seen) {
         QTest::qWait(300); // the folder is read
-        save(dialog, name);
+        shots.save(dialog, name);
         ModalScript::choose(path)(dialog, seen);
     };
 }
@@ -91,18 +83,10 @@ QString ok() {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: korvel_recording_commands_shots OUTPUT_FOLDER en|ru\n");
-        return 2;
-    }
-    outputFolder = QString::fromLocal8Bit(argv[1]);
-    language = QString::fromLocal8Bit(argv[2]);
     PrivateSettings store;
     PrivateKeyStore keys;
-    const std::optional<Language> chosen = chooseLanguage(language);
-    if (!chosen)
+    if (!shots.start(argc, argv, "korvel_recording_commands_shots"))
         return 2;
-    installLanguage(*chosen);
     DemoRecordings demo;
     QTemporaryDir out;
     const auto outFile = [&out](const char* name) { return joinPath(out.path().toStdString(), name); };
@@ -150,7 +134,7 @@ int main(int argc, char** argv) {
     dialog.field(VERIFY_KEY)->setText(QString::fromStdString(outFile("PublicKey.key")));
     dialog.show();
     QTest::qWait(200);
-    save(&dialog, "verify-dialog");
+    shots.save(&dialog, "verify-dialog");
     {
         ModalScript script;
         script.then(shootAndPress("verify-authentic", nullptr, ok()));
@@ -172,6 +156,6 @@ int main(int argc, char** argv) {
     }
     dialog.resize(dialog.screen()->availableGeometry().width(), dialog.height());
     QTest::qWait(200);
-    save(&dialog, "verify-dialog-maximised");
+    shots.save(&dialog, "verify-dialog-maximised");
     return 0;
 }
