@@ -14,8 +14,8 @@
 #include "recordings/RecordingRows.h"
 #include "recordings/RecordingSort.h"
 #include "recordings/SignJob.h"
-#include "recordings/SignatureVerification.h"
 #include "recordings/SignatureName.h"
+#include "recordings/SignatureVerification.h"
 #include "recordings/SigningKey.h"
 #include "recordings/UnrollJob.h"
 
@@ -215,9 +215,8 @@ void runUnroll(const std::string& source, std::string destination, bool sign, co
     if (fs::is_directory(destination))
         destination = joinPath(destination, unrolledName(fs::path(source).filename().string()));
     TerminalAsker asker(answers.preset());
-    if (pathExists(destination) &&
-        asker.askf(MSG_YES_NO_CANCEL | MSG_ICON_QUESTION, UNROLL_OVERWRITE_QUESTION, destination.c_str()) !=
-            ANSWER_YES)
+    if (pathExists(destination) && asker.askf(MSG_YES_NO_CANCEL | MSG_ICON_QUESTION,
+                                              UNROLL_OVERWRITE_QUESTION, destination.c_str()) != ANSWER_YES)
         throw CLI::RuntimeError(1);
     UnrollJob job(source, destination, sign);
     requireComplete(runTerminalJob(job, asker));

@@ -26,8 +26,8 @@ void captionPaths(ExecuteDlg& dialog, const char* firstName, const QString& firs
     for (const auto& [label, caption] : {std::pair{first, firstCaption}, std::pair{second, secondCaption}}) {
         auto* title = new QLabel(caption, &dialog);
         title->setObjectName(label->objectName() + QStringLiteral("Caption"));
-        // The path line is read out under its caption, and set in below it.
-        label->setAccessibleName(caption);
+        // The path line is read out with its caption, and set in below it.
+        label->setAccessibleDescription(caption);
         label->setIndent(label->fontMetrics().averageCharWidth() * 2);
         layout->insertWidget(index++, title);
         layout->insertWidget(index++, label);
@@ -38,8 +38,9 @@ void captionPaths(ExecuteDlg& dialog, const char* firstName, const QString& firs
 
 std::unique_ptr<ExecuteDlg> makeSignDialog(SignJob& job, QWidget* parent) {
     auto dialog = std::make_unique<ExecuteDlg>(job, parent);
-    captionPaths(*dialog, "destination", QCoreApplication::translate("FileJobDialogs", "Creating digital sign"),
-                 "source", QCoreApplication::translate("FileJobDialogs", "for file"));
+    captionPaths(*dialog, "destination",
+                 QCoreApplication::translate("FileJobDialogs", "Creating digital sign"), "source",
+                 QCoreApplication::translate("FileJobDialogs", "for file"));
     return dialog;
 }
 
@@ -47,7 +48,8 @@ std::unique_ptr<ExecuteDlg> makeUnrollDialog(UnrollJob& job, QWidget* parent) {
     auto dialog = std::make_unique<ExecuteDlg>(job, parent);
     captionPaths(*dialog, "source", QCoreApplication::translate("FileJobDialogs", "File"), "destination",
                  QCoreApplication::translate("FileJobDialogs", "unroll to"));
-    for (const auto& [name, path] : {std::pair{"source", &job.source()}, std::pair{"destination", &job.destination()}}) {
+    for (const auto& [name, path] :
+         {std::pair{"source", &job.source()}, std::pair{"destination", &job.destination()}}) {
         auto* label = dialog->findChild<QLabel*>(QLatin1String(name));
         label->setText(QString::fromStdString(*path));
         label->show();

@@ -83,7 +83,8 @@ void runSignCommand(QWidget* parent, RecordingsList& list, const std::string& li
     makeSignDialog(job, parent)->exec();
 }
 
-void runUnrollCommand(QWidget* parent, const RecordingsList& list, const std::string& listedFolder, bool sign) {
+void runUnrollCommand(QWidget* parent, const RecordingsList& list, const std::string& listedFolder,
+                      bool sign) {
     std::string destination;
     for (const int row : unrollableRows(list)) {
         const std::string name = list.entry(row).name;
@@ -97,9 +98,9 @@ void runUnrollCommand(QWidget* parent, const RecordingsList& list, const std::st
             destination = nextUnrollDestination(destination, name);
         }
         if (pathExists(destination)) {
-            const int answer =
-                showMessage(parent, MSG_YES_NO_CANCEL | MSG_ICON_QUESTION,
-                            QString::fromStdString(localFormat(UNROLL_OVERWRITE_QUESTION, destination.c_str())));
+            const int answer = showMessage(
+                parent, MSG_YES_NO_CANCEL | MSG_ICON_QUESTION,
+                QString::fromStdString(localFormat(UNROLL_OVERWRITE_QUESTION, destination.c_str())));
             if (answer == ANSWER_CANCEL)
                 return;
             if (answer != ANSWER_YES)

@@ -30,18 +30,21 @@ struct FieldTexts {
     const char* label;
     const char* browseName; // for screen readers: what the "..." button chooses
     const char* filter;
-    const char* value;      // the stored value
+    const char* value; // the stored value
     const char* objectName;
 };
 
 // In the order of VerifyPath.
 const FieldTexts FIELDS[] = {
-    {QT_TRANSLATE_NOOP("korvel::gui::VerifySignDlg", "&File:"), QT_TRANSLATE_NOOP("korvel::gui::VerifySignDlg", "Choose the file"),
+    {QT_TRANSLATE_NOOP("korvel::gui::VerifySignDlg", "&File:"),
+     QT_TRANSLATE_NOOP("korvel::gui::VerifySignDlg", "Choose the file"),
      QT_TRANSLATE_NOOP("korvel::gui::VerifySignDlg", "Audio files (*.wav);;All files (*)"), "File", "file"},
-    {QT_TRANSLATE_NOOP("korvel::gui::VerifySignDlg", "&Digital sign file:"), QT_TRANSLATE_NOOP("korvel::gui::VerifySignDlg", "Choose the digital sign file"),
+    {QT_TRANSLATE_NOOP("korvel::gui::VerifySignDlg", "&Digital sign file:"),
+     QT_TRANSLATE_NOOP("korvel::gui::VerifySignDlg", "Choose the digital sign file"),
      QT_TRANSLATE_NOOP("korvel::gui::VerifySignDlg", "Sign files (*.dsg)"), "Sign", "sign"},
-    {QT_TRANSLATE_NOOP("korvel::gui::VerifySignDlg", "&Public key file:"), QT_TRANSLATE_NOOP("korvel::gui::VerifySignDlg", "Choose the public key file"), QT_TRANSLATE_NOOP("korvel::gui::VerifySignDlg", "Key files (*.key)"),
-     "Key", "key"},
+    {QT_TRANSLATE_NOOP("korvel::gui::VerifySignDlg", "&Public key file:"),
+     QT_TRANSLATE_NOOP("korvel::gui::VerifySignDlg", "Choose the public key file"),
+     QT_TRANSLATE_NOOP("korvel::gui::VerifySignDlg", "Key files (*.key)"), "Key", "key"},
 };
 
 } // namespace

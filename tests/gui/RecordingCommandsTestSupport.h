@@ -69,7 +69,8 @@ public:
     RecordingRows rows(const std::vector<std::string>& selected) const {
         RecordingRows rows;
         std::vector<RecordingEntry> entries = listFolder(records());
-        std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
+        std::sort(entries.begin(), entries.end(),
+                  [](const auto& a, const auto& b) { return a.name < b.name; });
         for (RecordingEntry& entry : entries) {
             if (!entry.isFolder())
                 LoadRecordingInfo(path(entry.name), entry);
@@ -85,9 +86,9 @@ private:
 
 // What a scripted step saw of the dialog it answered.
 struct Seen {
-    QString text;                        // a message box's text, a file dialog's proposed name
+    QString text; // a message box's text, a file dialog's proposed name
     QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QString folder;                      // a file dialog's folder
+    QString folder; // a file dialog's folder
 };
 
 // Answers the modal dialogs in the order they come, one step each; a dialog without a step left is

@@ -3,9 +3,11 @@
 #include "RecordingCommandsTestSupport.h"
 #include "app/AppSettings.h"
 #include "app/Bytes.h"
+#include "app/ExecuteDlg.h"
 #include "recordings/RecordingCommands.h"
 #include "recordings/SignatureName.h"
 
+#include <QLabel>
 #include <QTest>
 #include <cstring>
 #include <filesystem>
@@ -73,7 +75,8 @@ private slots:
 
     void unrollWritesEachRingFileBesideTheFirst() {
         // The last destination's file is gone; the dialog opens in its folder.
-        SettingsSection(QStringLiteral("TabStorage"))->setValue(QStringLiteral("SignDir"), outFile("gone.wav"));
+        SettingsSection(QStringLiteral("TabStorage"))
+            ->setValue(QStringLiteral("SignDir"), outFile("gone.wav"));
         RecordingRows rows = demo->rows({"REC00001.WAV", "LOOP0001.RNG", "LOOP0002.RNG"});
         ModalScript script;
         script.then(ModalScript::choose(outFile("first.wav")));
@@ -150,9 +153,20 @@ private slots:
 
     void unrollAndSignAsksForTheKeyAndSignsTheWavFile() {
         RecordingRows rows = demo->rows({"LOOP0001.RNG"});
+        // While the job waits for the first answer, its dialog already shows both files.
+        QStringList jobDialogTexts;
+        const auto readJobDialog = [&jobDialogTexts](QWidget* box, Seen& seen) {
+            for (QWidget* widget : QApplication::topLevelWidgets())
+                if (auto* dialog = qobject_cast<ExecuteDlg*>(widget); dialog && dialog->isVisible()) {
+                    jobDialogTexts << dialog->windowTitle();
+                    for (const char* name : {"sourceCaption", "source", "destinationCaption", "destination"})
+                        jobDialogTexts << dialog->findChild<QLabel*>(name)->text();
+                }
+            ModalScript::press("Yes")(box, seen);
+        };
         ModalScript script;
         script.then(ModalScript::choose(outFile("signed.wav")))
-            .then(ModalScript::press("Yes"))
+            .then(readJobDialog)
             .then(ModalScript::press("Yes"));
         runUnrollCommand(nullptr, rows, demo->records(), true);
 
@@ -160,6 +174,9 @@ private slots:
         QCOMPARE(script.unexpected, 0);
         QCOMPARE(script.seen[1].text, CONTAINER_QUESTION);
         QCOMPARE(script.seen[2].text, KEY_QUESTION);
+        QCOMPARE(jobDialogTexts,
+                 QStringList({"Uroll ring file", "File", QString::fromStdString(demo->path("LOOP0001.RNG")),
+                              "unroll to", outFile("signed.wav")}));
         const std::vector<uint8_t> publicKey = exportedPublicKey();
         QVERIFY(signatureMatches(outPath("signed.wav"), outPath("signed.wav.dsg"), publicKey));
         // The signature is of the unrolled file, not of the ring file.
@@ -189,14 +206,17 @@ private slots:
 
         // Next time the dialog opens in that folder; an existing signature is asked about.
         ModalScript again;
-        again.then(ModalScript::choose(outFile("x"))).then(ModalScript::press("No")).then(ModalScript::press("No"));
+        again.then(ModalScript::choose(outFile("x")))
+            .then(ModalScript::press("No"))
+            .then(ModalScript::press("No"));
         const auto before = fs::last_write_time(outPath("REC00002.WAV.dsg"));
         runSignCommand(nullptr, rows, demo->records());
         QVERIFY(again.done());
         QCOMPARE(again.unexpected, 0);
         QCOMPARE(again.seen[0].folder, out->path());
         // Rows in name order: the folder first.
-        QCOMPARE(again.seen[1].text, "File " + outFile("2026-12/REC00004.WAV.dsg") + " already exists\nOverwrite?");
+        QCOMPARE(again.seen[1].text,
+                 "File " + outFile("2026-12/REC00004.WAV.dsg") + " already exists\nOverwrite?");
         QCOMPARE(again.seen[2].text, "File " + outFile("REC00002.WAV.dsg") + " already exists\nOverwrite?");
         QCOMPARE(fs::last_write_time(outPath("REC00002.WAV.dsg")), before);
     }

@@ -8,8 +8,8 @@
 
 #include <QLineEdit>
 #include <QPushButton>
-#include <QToolButton>
 #include <QTest>
+#include <QToolButton>
 #include <cerrno>
 #include <sys/stat.h>
 
