@@ -3,6 +3,7 @@
 // recording signed with the user's key.
 #include "RecordingCommandsTestSupport.h"
 #include "app/AppSettings.h"
+#include "app/ExecuteDlg.h"
 #include "recordings/SignatureVerification.h"
 #include "recordings/VerifySignDlg.h"
 
@@ -11,6 +12,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <cerrno>
+#include <filesystem>
 #include <sys/stat.h>
 
 using namespace korvel;
@@ -92,6 +94,30 @@ private slots:
         QVERIFY(script.done());
         QCOMPARE(script.seen[0].text, QString("File is authentic."));
         QVERIFY(dialog->isVisible());
+    }
+
+    void cancelledHashingGivesNoVerdict() {
+        // Large enough (and sparse, so it costs no disk) to be cancelled while it is hashed.
+        const std::string large = workPath("large.wav");
+        writeBytes(large, {});
+        std::filesystem::resize_file(large, 4ull << 30);
+        auto dialog = dialogWith(large, signature, publicKey);
+        bool cancelled = false;
+        QTimer canceller;
+        connect(&canceller, &QTimer::timeout, [&cancelled] {
+            if (auto* hashing = qobject_cast<ExecuteDlg*>(QApplication::activeModalWidget())) {
+                cancelled = true;
+                hashing->findChild<QPushButton*>("cancel")->click();
+            }
+        });
+        canceller.start(50);
+        ModalScript script;
+        dialog->findChild<QPushButton*>("verify")->click();
+        QVERIFY(cancelled);
+        QTest::qWait(100);
+        QCOMPARE(script.unexpected, 0);
+        QVERIFY(dialog->isVisible());
+        std::filesystem::remove(large);
     }
 
     void aPathThatIsNoFileIsRefusedWithTheFocusOnIt_data() {
