@@ -6,6 +6,7 @@
 #include "app/EscapedText.h"
 #include "app/FileHandle.h"
 #include "app/Messages.h"
+#include "recordings/CommandPaths.h"
 #include "recordings/DeletionJob.h"
 #include "recordings/FolderListing.h"
 #include "recordings/HashJob.h"
@@ -13,8 +14,8 @@
 #include "recordings/RecordingRows.h"
 #include "recordings/RecordingSort.h"
 #include "recordings/SignJob.h"
-#include "recordings/SignatureCheck.h"
 #include "recordings/SignatureName.h"
+#include "recordings/SignatureVerification.h"
 #include "recordings/SigningKey.h"
 #include "recordings/UnrollJob.h"
 
@@ -210,18 +211,12 @@ void runDelete(const GlobalOptions& options, const std::vector<std::string>& tex
 
 // --- unroll ---
 
-bool pathExists(const std::string& path) {
-    struct stat st {};
-    return lstat(path.c_str(), &st) == 0;
-}
-
 void runUnroll(const std::string& source, std::string destination, bool sign, const AnswerOptions& answers) {
     if (fs::is_directory(destination))
         destination = joinPath(destination, unrolledName(fs::path(source).filename().string()));
     TerminalAsker asker(answers.preset());
-    if (pathExists(destination) &&
-        asker.ask(MSG_YES_NO_CANCEL | MSG_ICON_QUESTION,
-                  "File " + destination + " already exists. Overwrite?") != ANSWER_YES)
+    if (pathExists(destination) && asker.askf(MSG_YES_NO_CANCEL | MSG_ICON_QUESTION,
+                                              UNROLL_OVERWRITE_QUESTION, destination.c_str()) != ANSWER_YES)
         throw CLI::RuntimeError(1);
     UnrollJob job(source, destination, sign);
     requireComplete(runTerminalJob(job, asker));
@@ -259,23 +254,18 @@ int runVerify(const std::string& file, std::string signature, const std::string&
     } catch (const Exception& e) {
         throw CommandError{e.message(), VERIFY_ERROR};
     }
-    for (const std::string& path : {file, signature, keyPath})
-        if (!isExistingFile(path))
-            throw CommandError{std::string(INVALID_FILE_NAME) + "\n" + path, VERIFY_ERROR};
+    const VerifyPaths paths{file, signature, keyPath};
+    if (const auto invalid = firstInvalidVerifyPath(paths))
+        throw CommandError{std::string(INVALID_FILE_NAME) + "\n" + paths[*invalid], VERIFY_ERROR};
     try {
-        const VerificationKey key(readKeyOrSignatureFile(keyPath));
-        const std::vector<uint8_t> dsg = readKeyOrSignatureFile(signature);
-        Sha1Hash hash;
-        HashJob job(file, hash);
+        SignatureVerification check(signature, keyPath);
+        HashJob job(file, check.hash());
         TerminalAsker asker;
         if (runTerminalJob(job, asker) != JOB_COMPLETE)
             return VERIFY_ERROR;
-        if (key.Verify(hash.digest(), dsg)) {
-            std::cout << FILE_IS_AUTHENTIC << '\n';
-            return 0;
-        }
-        std::cout << FILE_HAS_BEEN_CHANGED << '\n';
-        return VERIFY_CHANGED;
+        const bool authentic = check.verify();
+        std::cout << verifyVerdict(authentic).text << '\n';
+        return authentic ? 0 : VERIFY_CHANGED;
     } catch (const Exception& e) {
         throw CommandError{e.message(), VERIFY_ERROR};
     }

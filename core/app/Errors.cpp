@@ -1,6 +1,7 @@
 #include "app/Errors.h"
 
 #include "app/Format.h"
+#include "app/LocalText.h"
 
 #include <cerrno>
 #include <cstring>
@@ -11,7 +12,7 @@ namespace korvel {
 Exception formatException(const char* fmt, ...) {
     va_list args;
     va_start(args, fmt);
-    Exception e(vformat(fmt, args));
+    Exception e(vlocalFormat(fmt, args));
     va_end(args);
     return e;
 }
@@ -19,7 +20,7 @@ Exception formatException(const char* fmt, ...) {
 SystemException::SystemException() : code_(static_cast<uint32_t>(errno)) {}
 
 const std::string& SystemException::message() const {
-    return errorText("System error");
+    return errorText(localText("System error"));
 }
 
 const std::string& SystemException::errorText(const std::string& headline) const {
@@ -28,7 +29,7 @@ const std::string& SystemException::errorText(const std::string& headline) const
         return text_;
     if (!text_.empty())
         text_ += '\n';
-    text_ += "Error code";
+    text_ += localText("Error code");
     text_ += code_ > 0xFFFF ? format(" 0x%X", code_) : format(" %u", code_);
     const std::string description = describe(code_);
     if (!description.empty()) {
@@ -54,7 +55,7 @@ CryptException::CryptException() : SystemException(static_cast<uint32_t>(ERR_get
 }
 
 const std::string& CryptException::message() const {
-    return errorText("Error at function reference of cryptographic service provider");
+    return errorText(localText("Error at function reference of cryptographic service provider"));
 }
 
 std::string CryptException::describe(uint32_t code) const {
@@ -81,10 +82,10 @@ const std::string& FileException::message() const {
                            : operation_ == Read ? "Error at read file %s"
                                                 : "Error at write file %s";
     if (!reason_.empty()) {
-        text_ = format(headline, path_.c_str()) + "\n" + reason_;
+        text_ = localFormat(headline, path_.c_str()) + "\n" + localText(reason_);
         return text_;
     }
-    return errorText(format(headline, path_.c_str()));
+    return errorText(localFormat(headline, path_.c_str()));
 }
 
 } // namespace korvel

@@ -2,6 +2,7 @@
 
 #include "app/Errors.h"
 #include "app/Format.h"
+#include "app/LocalText.h"
 #include "app/Messages.h"
 #include "app/Trace.h"
 #include "device/Device.h"
@@ -43,7 +44,7 @@ bool uninterruptibleJobRunning() noexcept {
 int Asker::askf(int type, const char* fmt, ...) {
     va_list args;
     va_start(args, fmt);
-    const std::string text = vformat(fmt, args);
+    const std::string text = vlocalFormat(fmt, args);
     va_end(args);
     return ask(type, text);
 }

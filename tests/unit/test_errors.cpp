@@ -1,5 +1,6 @@
 #include "app/Errors.h"
 #include "app/FileHandle.h"
+#include "app/LocalText.h"
 #include "device/Device.h"
 
 #include "test_jobs_host.h"
@@ -49,6 +50,46 @@ TEST(ErrorText, FileHeadlinesByOperationAndStableAcrossCalls) {
     EXPECT_EQ(open.message(), first);
     EXPECT_EQ(FileException(3, "/r/b", 0).message(), "Error at write file /r/b");
     EXPECT_EQ(FileException(FileException::Write, "/r/b", 0).message(), "Error at write file /r/b");
+}
+
+namespace {
+// A front end's translations: the error texts, and one template whose conversions do not match.
+std::string testTranslation(const char* english) {
+    const std::string text = english;
+    if (text == "Error at read file %s")
+        return "Lesefehler %s";
+    if (text == "Error code")
+        return "Fehlercode";
+    if (text == "Invalid size of file:\n%s")
+        return "Falsche Größe %u";
+    if (text == "File %s already exists\nOverwrite?")
+        return "%s gibt es schon";
+    return text;
+}
+
+struct RecordingAsker : Asker {
+    std::string text;
+    int ask(int, const std::string& t) override {
+        text = t;
+        return ANSWER_OK;
+    }
+};
+} // namespace
+
+TEST(ErrorText, FormattedTextsFollowTheInstalledTranslation) {
+    setTextLookup(&testTranslation);
+    EXPECT_EQ(FileException(FileException::Read, "/x/a.wav", 5)
+                  .message()
+                  .rfind("Lesefehler /x/a.wav\nFehlercode 5", 0),
+              0u);
+    // A translation whose conversions differ is not used.
+    EXPECT_EQ(formatException("Invalid size of file:\n%s", "/k.key").message(),
+              "Invalid size of file:\n/k.key");
+    RecordingAsker asker;
+    asker.askf(MSG_YES_NO_CANCEL, "File %s already exists\nOverwrite?", "/a.dsg");
+    EXPECT_EQ(asker.text, "/a.dsg gibt es schon");
+    setTextLookup(nullptr);
+    EXPECT_EQ(FileException(FileException::Read, "/x/a.wav", 0).message(), "Error at read file /x/a.wav");
 }
 
 TEST(FileHandle, OpenFailureNamesThePathAndTheSystemCode) {

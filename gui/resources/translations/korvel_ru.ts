@@ -13,6 +13,25 @@
     </message>
 </context>
 <context>
+    <name>FileJobDialogs</name>
+    <message>
+        <source>Creating digital sign</source>
+        <translation>Создание цифровой подписи</translation>
+    </message>
+    <message>
+        <source>for file</source>
+        <translation>для файла</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>Файл</translation>
+    </message>
+    <message>
+        <source>unroll to</source>
+        <translation>развернуть в</translation>
+    </message>
+</context>
+<context>
     <name>MainDlg</name>
     <message>
         <source>Manager</source>
@@ -36,6 +55,13 @@
     <message>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>RecordingCommands</name>
+    <message>
+        <source>Audio files (*.wav)</source>
+        <translation>Аудиофайлы (*.wav)</translation>
     </message>
 </context>
 <context>
@@ -447,6 +473,86 @@
     <message>
         <source>Synchronization error</source>
         <translation>Ошибка синхронизации</translation>
+    </message>
+    <message>
+        <source>User keys container not exists. Create new?</source>
+        <translation>Контейнер ключей пользователя не существует. Создать новый?</translation>
+    </message>
+    <message>
+        <source>User key not exists. Create new?</source>
+        <translation>Ключ пользователя не существует. Создать новый?</translation>
+    </message>
+    <message>
+        <source>File %s already exists. Overwrite?</source>
+        <translation>Файл %s уже существует. Перезаписать?</translation>
+    </message>
+    <message>
+        <source>File %s already exists
+Overwrite?</source>
+        <translation>Файл %s уже существует
+Перезаписать?</translation>
+    </message>
+    <message>
+        <source>Can&apos;t create folder %s
+Error code: %u</source>
+        <translation>Не удаётся создать папку %s
+Код ошибки: %u</translation>
+    </message>
+    <message>
+        <source>Source file is invalid or damaged</source>
+        <translation>Исходный файл неверен или повреждён</translation>
+    </message>
+    <message>
+        <source>Signature file name is too long:
+%s</source>
+        <translation>Слишком длинное имя файла подписи:
+%s</translation>
+    </message>
+    <message>
+        <source>Invalid file name or file not exists</source>
+        <translation>Неверное имя файла или файл не существует</translation>
+    </message>
+    <message>
+        <source>Invalid size of file:
+%s</source>
+        <translation>Неверный размер файла:
+%s</translation>
+    </message>
+    <message>
+        <source>File is authentic.</source>
+        <translation>Файл подлинный.</translation>
+    </message>
+    <message>
+        <source>File has been changed.</source>
+        <translation>Файл был изменён.</translation>
+    </message>
+    <message>
+        <source>Error at open (create) file %s</source>
+        <translation>Ошибка открытия (создания) файла %s</translation>
+    </message>
+    <message>
+        <source>Error at read file %s</source>
+        <translation>Ошибка чтения файла %s</translation>
+    </message>
+    <message>
+        <source>Error at write file %s</source>
+        <translation>Ошибка записи файла %s</translation>
+    </message>
+    <message>
+        <source>Error at function reference of cryptographic service provider</source>
+        <translation>Ошибка при обращении к функции криптопровайдера</translation>
+    </message>
+    <message>
+        <source>System error</source>
+        <translation>Системная ошибка</translation>
+    </message>
+    <message>
+        <source>Error code</source>
+        <translation>Код ошибки</translation>
+    </message>
+    <message>
+        <source>Not a regular file</source>
+        <translation>Не обычный файл</translation>
     </message>
 </context>
 <context>
@@ -862,6 +968,57 @@
     <message>
         <source>Off</source>
         <translation>Выкл.</translation>
+    </message>
+</context>
+<context>
+    <name>korvel::gui::VerifySignDlg</name>
+    <message>
+        <source>&amp;File:</source>
+        <translation>&amp;Файл:</translation>
+    </message>
+    <message>
+        <source>Choose the file</source>
+        <translation>Выбрать файл</translation>
+    </message>
+    <message>
+        <source>Audio files (*.wav);;All files (*)</source>
+        <translation>Аудиофайлы (*.wav);;Все файлы (*)</translation>
+    </message>
+    <message>
+        <source>&amp;Digital sign file:</source>
+        <translation>Файл &amp;цифровой подписи:</translation>
+    </message>
+    <message>
+        <source>Choose the digital sign file</source>
+        <translation>Выбрать файл цифровой подписи</translation>
+    </message>
+    <message>
+        <source>Sign files (*.dsg)</source>
+        <translation>Файлы подписи (*.dsg)</translation>
+    </message>
+    <message>
+        <source>&amp;Public key file:</source>
+        <translation>Файл &amp;открытого ключа:</translation>
+    </message>
+    <message>
+        <source>Choose the public key file</source>
+        <translation>Выбрать файл открытого ключа</translation>
+    </message>
+    <message>
+        <source>Key files (*.key)</source>
+        <translation>Файлы ключей (*.key)</translation>
+    </message>
+    <message>
+        <source>Verify digital sign</source>
+        <translation>Проверка цифровой подписи</translation>
+    </message>
+    <message>
+        <source>Verify</source>
+        <translation>Проверить</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
     </message>
 </context>
 <context>
