@@ -275,7 +275,8 @@ TEST_F(TimeServiceTest, KorvelctlShowsTheRecordersTimeAndNeedsItsClockToAsk) {
 
     const auto synced = korvelctl({"time", "sync-service"});
     EXPECT_EQ(synced.exitCode, 0) << synced.err;
-    EXPECT_EQ(synced.out.substr(0, 30), "Device time: 01/01/30 12:00:00");
+    // The recorder's clock runs on between the two runs: a loaded machine may see it a second on.
+    EXPECT_EQ(synced.out.substr(0, 28), "Device time: 01/01/30 12:00:");
     EXPECT_EQ(server.requests().size(), 1u);
 
     recorder->addFault(sim::Fault::parse("silent:0x06"));
