@@ -48,6 +48,15 @@ inline bool fullFormatAdvised(uint16_t statusWord) {
 // (recordSeconds as RecordSeconds gives it, UNKNOWN_SECONDS when it cannot be computed).
 std::array<std::string, 4> memoryRowValues(const MemoryState& memory, uint32_t recordSeconds);
 
+// Where the Overview page's commands remember their files: the public key written last and the
+// recording checked for watermarks last.
+inline constexpr char TAB_COMMON_SECTION[] = "TabCommon";
+inline constexpr char OVERVIEW_COLUMNS_SECTION[] = "TabCommon\\PropList";
+inline constexpr char PUB_KEY_DIR_VALUE[] = "PubKeyDir";
+inline constexpr char AUDIO_DIR_VALUE[] = "AudioDir";
+// The name the public-key export proposes.
+inline constexpr char PUBLIC_KEY_FILE_NAME[] = "PublicKey.key";
+
 // "%d" of the serial number.
 std::string serialNumberText(uint16_t serial);
 
