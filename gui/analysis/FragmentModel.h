@@ -24,7 +24,9 @@ public:
     const std::vector<FragmentRow>& rows() const { return rows_; }
     uint32_t dataSize() const { return dataSize_; }
     // Begin, End, Duration and Info of a row, as the list shows them.
-    const std::array<QString, COLUMN_COUNT>& texts(int row) const { return texts_.at(static_cast<size_t>(row)); }
+    const std::array<QString, COLUMN_COUNT>& texts(int row) const {
+        return texts_.at(static_cast<size_t>(row));
+    }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

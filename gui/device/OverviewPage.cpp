@@ -48,8 +48,10 @@ OverviewPage::OverviewPage(PageHost& host, QWidget* parent)
       checkWatermarks_(addCommand(tr("Check watermarks:"), tr("Check watermarks..."), "checkWatermarks")),
       formatMemory_(addCommand(tr("Format device memory:"), tr("Format memory..."), "formatMemory")),
       writeManager_(addCommand(tr("Write Manager to device:"), tr("Write Manager..."), "writeManager")),
-      updateFirmware_(addCommand(tr("Update internal firmware:"), tr("Update firmware..."), "updateFirmware")),
-      separator_(new QFrame(this)), warning_(new QLabel(this)), about_(new QPushButton(tr("About..."), this)) {
+      updateFirmware_(
+          addCommand(tr("Update internal firmware:"), tr("Update firmware..."), "updateFirmware")),
+      separator_(new QFrame(this)), warning_(new QLabel(this)),
+      about_(new QPushButton(tr("About..."), this)) {
     list_->setObjectName(QStringLiteral("overviewList"));
     list_->setAccessibleName(tr("Recorder state"));
     list_->setModel(model_);
@@ -104,8 +106,8 @@ OverviewPage::OverviewPage(PageHost& host, QWidget* parent)
     layout().add(list_, {0, 0, 100, 100});
     for (QLabel* label : findChildren<QLabel*>(QStringLiteral("commandLabel"), Qt::FindDirectChildrenOnly))
         layout().add(label, {0, 100, 0, 0});
-    for (QPushButton* button : {getKey_, verifySign_, checkWatermarks_, formatMemory_, writeManager_,
-                                updateFirmware_, about_})
+    for (QPushButton* button :
+         {getKey_, verifySign_, checkWatermarks_, formatMemory_, writeManager_, updateFirmware_, about_})
         layout().add(button, {100, 100, 0, 0});
     layout().add(separator_, {0, 100, 100, 0});
     layout().add(warning_, {0, 100, 100, 0});
