@@ -15,6 +15,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
+#include <algorithm>
 
 namespace korvel::gui {
 
@@ -42,7 +43,10 @@ WatermarkDlg::WatermarkDlg(const QString& path, QWidget* parent)
     file_->setReadOnly(true);
     file_->setFrame(false);
     file_->setCursorPosition(0);
-    file_->setBackgroundRole(QPalette::Window);
+    file_->setToolTip(path);
+    QPalette flat = file_->palette();
+    flat.setColor(QPalette::Base, flat.color(QPalette::Window));
+    file_->setPalette(flat);
     duration_->setObjectName(QStringLiteral("duration"));
     const AudioLayout& audio = scan_->layout();
     duration_->setText(QString::fromStdString(watermarkPositionText(audio.dataSize, audio.byteRate)));
@@ -92,11 +96,6 @@ WatermarkDlg::WatermarkDlg(const QString& path, QWidget* parent)
     grid->setRowStretch(4, 1);
     resize(620, 420);
 
-    // Begin, End and Duration take their share of the list's width at the start; Info the rest.
-    const int clientWidth = list_->maximumViewportSize().width();
-    for (int column = 0; column < FragmentModel::INFO_COLUMN; ++column)
-        list_->setColumnWidth(column, initialColumnWidth(0, TIME_COLUMN_PERCENT, clientWidth, 0));
-
     percent_->setText(QStringLiteral("0%"));
     worker_ = std::thread([this] {
         scan_->run();
@@ -112,6 +111,20 @@ WatermarkDlg::~WatermarkDlg() {
         scan_->cancel();
         worker_.join();
     }
+}
+
+void WatermarkDlg::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (columnsSized_)
+        return;
+    columnsSized_ = true;
+    // Begin, End and Duration take their share of the list's width, never less than a time needs;
+    // Info takes the rest.
+    const int timeWidth =
+        list_->fontMetrics().horizontalAdvance(QStringLiteral("00:00:00.000")) + TIME_PADDING;
+    for (int column = 0; column < FragmentModel::INFO_COLUMN; ++column)
+        list_->setColumnWidth(column, std::max(timeWidth, initialColumnWidth(0, TIME_COLUMN_PERCENT,
+                                                                             list_->viewport()->width(), 0)));
 }
 
 void WatermarkDlg::tick() {

@@ -41,7 +41,13 @@ public:
     QTableView* fragmentList() const { return list_; }
     WatermarkStrip* strip() const { return strip_; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    // Room around a time in its cell.
+    static constexpr int TIME_PADDING = 16;
+
     void tick();
     void scanEnded();
 
@@ -58,6 +64,7 @@ private:
     QPushButton* cancel_;
     QPushButton* close_;
     QTimer timer_;
+    bool columnsSized_ = false;
 };
 
 } // namespace korvel::gui

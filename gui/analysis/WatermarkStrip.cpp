@@ -118,10 +118,13 @@ void WatermarkStrip::paintEvent(QPaintEvent*) {
             break;
         }
     }
+    // The selected band in a dark frame with a light line inside, seen on every band colour.
     if (const QRect chosen = bandRect(selectedBand()); chosen.isValid()) {
-        painter.setPen(QPen(palette().highlight(), 2));
         painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(palette().text().color(), 2));
         painter.drawRect(chosen.adjusted(1, 1, -1, -1));
+        painter.setPen(QPen(palette().base().color(), 1));
+        painter.drawRect(chosen.adjusted(2, 2, -3, -3));
     }
     painter.setPen(hasFocus() ? palette().highlight().color() : palette().mid().color());
     painter.setBrush(Qt::NoBrush);

@@ -1,6 +1,8 @@
 #include "device/OverviewPage.h"
 
 #include "app/AboutDlg.h"
+#include "app/AppSettings.h"
+#include "app/ColumnWidth.h"
 #include "app/ListColumns.h"
 #include "app/Pages.h"
 #include "app/Translation.h"
@@ -19,6 +21,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTreeView>
+#include <algorithm>
 
 namespace korvel::gui {
 
@@ -88,6 +91,12 @@ OverviewPage::OverviewPage(PageHost& host, QWidget* parent)
 
     columns_ = std::make_unique<ListColumns>(list_, QString::fromLatin1(OVERVIEW_COLUMNS_SECTION));
     columns_->addColumn(tr("Parameter"), 30);
+    // With no width remembered, the names get the room they need when their share is too narrow.
+    if (SettingsSection(QString::fromLatin1(OVERVIEW_COLUMNS_SECTION))
+            ->value(QString::fromStdString(columnWidthValueName(0)))
+            .toInt() == 0)
+        list_->setColumnWidth(
+            0, std::max(list_->columnWidth(0), static_cast<QAbstractItemView*>(list_)->sizeHintForColumn(0)));
     columns_->addColumn(tr("Value"), 0, Qt::AlignRight);
 
     for (QWidget* control : connectedControls())
