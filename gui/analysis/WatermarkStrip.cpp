@@ -1,6 +1,7 @@
 #include "analysis/WatermarkStrip.h"
 
 #include "analysis/FragmentModel.h"
+#include "app/PaintedAccessibility.h"
 
 #include <QAccessible>
 #include <QHelpEvent>
@@ -10,8 +11,6 @@
 #include <QToolTip>
 
 namespace korvel::gui {
-
-void installWatermarkStripAccessibility();
 
 namespace {
 
@@ -23,7 +22,7 @@ const QColor MISSING_HATCH(205, 60, 60);
 } // namespace
 
 WatermarkStrip::WatermarkStrip(QWidget* parent) : QWidget(parent) {
-    installWatermarkStripAccessibility();
+    makePaintedControlsAccessible();
     setObjectName(QStringLiteral("fragmentStrip"));
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

@@ -1,7 +1,7 @@
 // Screen readers and UI automation read the fragment strip as a list: one item per band, named by
 // its begin, end and what it holds, placed where it is drawn, selected with the list's row, and
 // selectable by its press action.
-#include "analysis/WatermarkStrip.h"
+#include "analysis/WatermarkStripAccessible.h"
 
 #include <QAccessibleWidget>
 #include <QHash>
@@ -99,20 +99,10 @@ private:
     mutable QHash<int, QAccessible::Id> bands_;
 };
 
-QAccessibleInterface* stripInterface(const QString&, QObject* object) {
-    if (auto* strip = qobject_cast<WatermarkStrip*>(object))
-        return new StripAccessible(strip);
-    return nullptr;
-}
-
 } // namespace
 
-void installWatermarkStripAccessibility() {
-    static const bool installed = [] {
-        QAccessible::installFactory(stripInterface);
-        return true;
-    }();
-    (void)installed;
+QAccessibleInterface* watermarkStripInterface(WatermarkStrip* strip) {
+    return new StripAccessible(strip);
 }
 
 } // namespace korvel::gui

@@ -146,21 +146,14 @@ std::vector<QWidget*> OverviewPage::connectedControls() const {
 }
 
 void OverviewPage::OnDeviceEvent(int code) {
-    switch (code) {
-    case DEVICE_CONNECTED:
+    if (code == DEVICE_CONNECTED)
         connected();
-        break;
-    case DEVICE_DISCONNECTED:
+    else if (code == DEVICE_DISCONNECTED)
         disconnected();
-        break;
-    case SETTINGS_CHANGED:
-        // A change that arrives after the recorder has gone shows nothing.
-        if (pageTimer_.isActive())
-            refreshMemoryRows();
-        break;
-    default:
-        break;
-    }
+    // The record time depends on the settings; a change that arrives after the recorder has gone
+    // shows nothing.
+    else if (code == SETTINGS_CHANGED && pageTimer_.isActive())
+        refreshMemoryRows();
 }
 
 void OverviewPage::connected() {

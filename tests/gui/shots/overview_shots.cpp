@@ -4,11 +4,11 @@
 // desktop.
 //   korvel_overview_shots OUTPUT_FOLDER en|ru
 #include "GuiTestSupport.h"
+#include "ShotOutput.h"
 #include "analysis/WatermarkDlg.h"
 #include "analysis/WatermarkStrip.h"
 #include "app/MainDlg.h"
 #include "app/Pages.h"
-#include "app/Translation.h"
 #include "device/OverviewModel.h"
 #include "device/OverviewPage.h"
 
@@ -24,24 +24,15 @@ using namespace korvel::test;
 
 namespace {
 
-QString outputFolder;
-QString language;
-
-void save(QWidget* widget, const char* name) {
-    const QString path = QStringLiteral("%1/%2-%3.png").arg(outputFolder, QLatin1String(name), language);
-    if (!widget->grab().save(path))
-        std::fprintf(stderr, "could not write %s\n", qPrintable(path));
-    else
-        std::printf("%s\n", qPrintable(path));
-}
+ShotOutput output;
 
 // At its first size, then at the screen's size.
 void saveBothSizes(QWidget* widget, const char* name, const char* maximisedName) {
-    save(widget, name);
+    output.save(widget, name);
     const QSize first = widget->size();
     widget->resize(widget->screen()->availableGeometry().size());
     QTest::qWait(400);
-    save(widget, maximisedName);
+    output.save(widget, maximisedName);
     widget->resize(first);
 }
 
@@ -49,17 +40,9 @@ void saveBothSizes(QWidget* widget, const char* name, const char* maximisedName)
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: korvel_overview_shots OUTPUT_FOLDER en|ru\n");
-        return 2;
-    }
-    outputFolder = QString::fromLocal8Bit(argv[1]);
-    language = QString::fromLocal8Bit(argv[2]);
     PrivateSettings store;
-    const std::optional<Language> chosen = chooseLanguage(language);
-    if (!chosen)
+    if (!output.start(argc, argv, "korvel_overview_shots"))
         return 2;
-    installLanguage(*chosen);
 
     RecorderSetup setup;
     setup.options.demo = true;
