@@ -52,7 +52,6 @@ WatermarkDlg::WatermarkDlg(const QString& path, QWidget* parent)
     duration_->setText(QString::fromStdString(watermarkPositionText(audio.dataSize, audio.byteRate)));
     percent_->setObjectName(QStringLiteral("percent"));
     percent_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    percent_->setAccessibleName(tr("Progress"));
     bar_->setObjectName(QStringLiteral("progress"));
     bar_->setRange(0, 100);
     bar_->setTextVisible(false);
