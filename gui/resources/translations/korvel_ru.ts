@@ -718,20 +718,8 @@
 <context>
     <name>korvel::gui::OverviewPage</name>
     <message>
-        <source>Overview</source>
-        <translation type="vanished">Обзор</translation>
-    </message>
-    <message>
         <source>About...</source>
         <translation>О программе...</translation>
-    </message>
-    <message>
-        <source>No recorder connected</source>
-        <translation type="vanished">Диктофон не подключён</translation>
-    </message>
-    <message>
-        <source>Recorder connected</source>
-        <translation type="vanished">Диктофон подключён</translation>
     </message>
     <message>
         <source>Get public key:</source>
