@@ -6,6 +6,7 @@
 #include "GuiTestSupport.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -39,7 +40,11 @@ struct ModalAnswers {
                 if (file.isEmpty()) {
                     dialog->reject();
                 } else {
-                    dialog->selectFile(file);
+                    // Typed, as a user does: a selected file would win over the name field, and
+                    // selectFile() leaves the field alone while it has the focus.
+                    for (auto* view : dialog->findChildren<QAbstractItemView*>())
+                        view->clearSelection();
+                    dialog->findChild<QLineEdit*>("fileNameEdit")->setText(file);
                     static_cast<QDialog*>(dialog)->accept(); // as its Open or Save button does
                 }
             }

@@ -204,7 +204,8 @@ private slots:
             QCOMPARE(answers.proposedName, QString("notes.wav"));
             QCOMPARE(answers.proposedFolder, folder.path());
             QCOMPARE(answers.messages.size(), 1);
-            QVERIFY(answers.messages[0].startsWith("Error at open (create) file " + pipe));
+            QVERIFY2(answers.messages[0].startsWith("Error at open (create) file " + pipe),
+                     qPrintable(answers.messages[0]));
         }
         {
             // A remembered name the file system cannot take is not proposed.
