@@ -34,9 +34,12 @@ std::vector<FragmentRow> fragmentRows(const WatermarkRun* runs, uint32_t runCoun
     uint32_t prev = 0;
     for (uint32_t i = 0; i < runCount; ++i) {
         const WatermarkRun& run = runs[i];
-        if (run.begin > prev)
-            rows.push_back({prev, run.begin, gapText(prev, run.begin, blockSize, loopStart)});
-        rows.push_back({run.begin, run.end, watermarkRunInfo(run)});
+        if (run.begin > prev) {
+            const char* text = gapText(prev, run.begin, blockSize, loopStart);
+            rows.push_back({prev, run.begin, text,
+                            text == WATERMARKS_NOT_FOUND ? FragmentKind::Missing : FragmentKind::LoopWrap});
+        }
+        rows.push_back({run.begin, run.end, watermarkRunInfo(run), FragmentKind::Watermarked});
         prev = run.end;
     }
     if (uint64_t{prev} + blockSize < dataSize)

@@ -17,10 +17,15 @@ inline constexpr char CONTINUE_OF_RECORD_LOOP[] = "Continue of record loop";
 // The column headers of the fragment list.
 inline constexpr std::array<const char*, 4> FRAGMENT_COLUMNS = {"Begin", "End", "Duration", "Info"};
 
+// What a row's stretch holds: an unbroken chain of watermarks, none, or the place where a loop
+// recording's ring wrapped (no loss).
+enum class FragmentKind { Missing, Watermarked, LoopWrap };
+
 struct FragmentRow {
     uint32_t begin = 0; // data bytes
     uint32_t end = 0;
     std::string info;
+    FragmentKind kind = FragmentKind::Missing;
 };
 
 // The rows for the closed runs of a scan: a single "Watermarks not found" row when there are none;

@@ -184,6 +184,11 @@ void MainDlg::restoreCurrentPage() {
     showPage(id);
 }
 
+const RecorderSettings* MainDlg::recorderSettings() {
+    auto* settingsPage = static_cast<SettingsPage*>(page(SETTINGS_PAGE));
+    return settingsPage ? &settingsPage->settings() : nullptr;
+}
+
 int MainDlg::currentPageId() const {
     return current_ ? current_->pageId() : 0;
 }

@@ -41,6 +41,7 @@ public:
     void postDeviceEvent(int code) override;
     // Ids outside the three pages are ignored.
     void showPage(int pageId) override;
+    const RecorderSettings* recorderSettings() override;
 
     int currentPageId() const;
     TabPage* page(int pageId) const;

@@ -1,5 +1,6 @@
 #include "app/PaintedAccessibility.h"
 
+#include "analysis/WatermarkStripAccessible.h"
 #include "app/BarGauge.h"
 #include "app/FlatText.h"
 
@@ -53,6 +54,8 @@ QAccessibleInterface* paintedControlInterface(const QString&, QObject* object) {
         return new BarGaugeAccessible(gauge);
     if (auto* text = qobject_cast<FlatText*>(object))
         return new FlatTextAccessible(text);
+    if (auto* strip = qobject_cast<WatermarkStrip*>(object))
+        return watermarkStripInterface(strip);
     return nullptr;
 }
 

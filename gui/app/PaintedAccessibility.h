@@ -1,5 +1,6 @@
 // Screen readers and UI automation read the painted controls as they read Qt's own: a bar gauge
-// as a progress bar with its caption and value, a flat text as a static text.
+// as a progress bar with its caption and value, a flat text as a static text, the watermark
+// check's fragment strip as a list of its bands.
 #pragma once
 
 namespace korvel::gui {

@@ -1,5 +1,6 @@
 #include "app/RunFileDialog.h"
 
+#include "app/DialogFileName.h"
 #include "app/DialogFolder.h"
 
 #include <QDir>
@@ -7,10 +8,14 @@
 
 namespace korvel::gui {
 
-int RunFileDialog(QFileDialog& dialog, const QString& rememberedPath) {
+int RunFileDialog(QFileDialog& dialog, const QString& rememberedPath, const QString& presetName) {
     const QString saved = QDir::currentPath();
-    dialog.setDirectory(
-        QString::fromStdString(initialDialogFolder(rememberedPath.toStdString(), saved.toStdString())));
+    const QString folder =
+        QString::fromStdString(initialDialogFolder(rememberedPath.toStdString(), saved.toStdString()));
+    dialog.setDirectory(folder);
+    // The name is given with its folder, so that the dialog takes it as a name in that folder.
+    if (!presetName.isEmpty() && isUsableFileName(presetName.toStdString()))
+        dialog.selectFile(QDir(folder).filePath(presetName));
     dialog.setSizeGripEnabled(true);
     const int result = dialog.exec();
     QDir::setCurrent(saved);

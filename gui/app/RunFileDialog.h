@@ -8,7 +8,8 @@ class QFileDialog;
 
 namespace korvel::gui {
 
-// Returns the dialog's result (QDialog::Accepted or Rejected).
-int RunFileDialog(QFileDialog& dialog, const QString& rememberedPath);
+// Returns the dialog's result (QDialog::Accepted or Rejected). presetName, when given, stands in
+// the dialog's name field; a name the file system cannot take is left out (app/DialogFileName.h).
+int RunFileDialog(QFileDialog& dialog, const QString& rememberedPath, const QString& presetName = {});
 
 } // namespace korvel::gui

@@ -9,6 +9,10 @@
 
 #include <QWidget>
 
+namespace korvel {
+class RecorderSettings;
+}
+
 namespace korvel::gui {
 
 // What a page may ask of the main window.
@@ -20,6 +24,9 @@ public:
     virtual void postDeviceEvent(int code) = 0;
     // Brings a page to the front and presses its button.
     virtual void showPage(int pageId) = 0;
+    // The recorder's settings as the Settings page mirrors them (the Overview page's record time
+    // depends on them); nullptr where there are none.
+    virtual const RecorderSettings* recorderSettings() { return nullptr; }
 };
 
 class TabPage : public QWidget {

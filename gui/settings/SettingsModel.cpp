@@ -3,12 +3,10 @@
 #include "app/Translation.h"
 #include "settings/RowImages.h"
 
-#include <QFont>
-
 namespace korvel::gui {
 
 SettingsModel::SettingsModel(RecorderSettings& settings, QObject* parent)
-    : QAbstractItemModel(parent), settings_(settings) {
+    : GroupedListModel(COLUMN_COUNT, parent), settings_(settings) {
     for (const SettingsRow& row : settings.displayRows())
         groups_.at(static_cast<size_t>(row.group)).push_back({row.item, {}, RowMark::None});
 }
@@ -77,7 +75,7 @@ QModelIndex SettingsModel::indexOf(const SettingItem& item, int column) const {
     int position = 0;
     if (!const_cast<SettingsModel*>(this)->findRow(item, &group, &position))
         return {};
-    return createIndex(position, column, static_cast<quintptr>(group));
+    return rowIndex(group, position, column);
 }
 
 SettingItem* SettingsModel::itemAt(const QModelIndex& index) {
@@ -86,55 +84,16 @@ SettingItem* SettingsModel::itemAt(const QModelIndex& index) {
     return static_cast<SettingItem*>(index.data(ITEM_ROLE).value<void*>());
 }
 
-bool SettingsModel::isGroupRow(const QModelIndex& index) {
-    return index.isValid() && index.internalId() == GROUP_ID;
+int SettingsModel::rowsInGroup(int group) const {
+    return static_cast<int>(groups_[static_cast<size_t>(group)].size());
 }
 
-QModelIndex SettingsModel::index(int row, int column, const QModelIndex& parent) const {
-    if (column < 0 || column >= COLUMN_COUNT || row < 0)
-        return {};
-    if (!parent.isValid())
-        return row < GROUP_COUNT ? createIndex(row, column, GROUP_ID) : QModelIndex();
-    if (!isGroupRow(parent) || row >= static_cast<int>(groups_[static_cast<size_t>(parent.row())].size()))
-        return {};
-    return createIndex(row, column, static_cast<quintptr>(parent.row()));
+QString SettingsModel::groupTitle(int group) const {
+    return coreText(SETTINGS_GROUPS[group]);
 }
 
-QModelIndex SettingsModel::parent(const QModelIndex& child) const {
-    if (!child.isValid() || isGroupRow(child))
-        return {};
-    return createIndex(static_cast<int>(child.internalId()), 0, GROUP_ID);
-}
-
-int SettingsModel::rowCount(const QModelIndex& parent) const {
-    if (!parent.isValid())
-        return GROUP_COUNT;
-    if (isGroupRow(parent) && parent.column() == 0)
-        return static_cast<int>(groups_[static_cast<size_t>(parent.row())].size());
-    return 0;
-}
-
-int SettingsModel::columnCount(const QModelIndex&) const {
-    return COLUMN_COUNT;
-}
-
-QVariant SettingsModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid())
-        return {};
-    if (isGroupRow(index)) {
-        if (index.column() != PARAMETER_COLUMN)
-            return {};
-        if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
-            return coreText(SETTINGS_GROUPS[index.row()]);
-        if (role == Qt::FontRole) {
-            QFont bold;
-            bold.setBold(true);
-            return bold;
-        }
-        return {};
-    }
-    const Row& row = groups_[static_cast<size_t>(index.internalId())][static_cast<size_t>(index.row())];
-    return itemData(row, index.column(), role);
+QVariant SettingsModel::rowData(int group, int position, int column, int role) const {
+    return itemData(groups_[static_cast<size_t>(group)][static_cast<size_t>(position)], column, role);
 }
 
 QVariant SettingsModel::itemData(const Row& row, int column, int role) const {
@@ -157,37 +116,6 @@ QVariant SettingsModel::itemData(const Row& row, int column, int role) const {
     default:
         return {};
     }
-}
-
-Qt::ItemFlags SettingsModel::flags(const QModelIndex& index) const {
-    if (!index.isValid())
-        return Qt::NoItemFlags;
-    if (isGroupRow(index))
-        return Qt::ItemIsEnabled;
-    return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-}
-
-QVariant SettingsModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || section < 0 || section >= COLUMN_COUNT)
-        return {};
-    if (role == Qt::DisplayRole)
-        return titles_[static_cast<size_t>(section)];
-    if (role == Qt::TextAlignmentRole)
-        return alignments_[static_cast<size_t>(section)];
-    return {};
-}
-
-bool SettingsModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant& value, int role) {
-    if (orientation != Qt::Horizontal || section < 0 || section >= COLUMN_COUNT)
-        return false;
-    if (role == Qt::DisplayRole || role == Qt::EditRole)
-        titles_[static_cast<size_t>(section)] = value.toString();
-    else if (role == Qt::TextAlignmentRole)
-        alignments_[static_cast<size_t>(section)] = value;
-    else
-        return false;
-    emit headerDataChanged(orientation, section, section);
-    return true;
 }
 
 } // namespace korvel::gui

@@ -4,17 +4,17 @@
 // recorder is connected.
 #pragma once
 
+#include "app/GroupedListModel.h"
 #include "settings/RecorderSettings.h"
 #include "settings/RowMarks.h"
 
-#include <QAbstractItemModel>
 #include <QString>
 #include <array>
 #include <vector>
 
 namespace korvel::gui {
 
-class SettingsModel : public QAbstractItemModel {
+class SettingsModel : public GroupedListModel {
     Q_OBJECT
 public:
     enum Column { PARAMETER_COLUMN = 0, VALUE_COLUMN = 1, COLUMN_COUNT = 2 };
@@ -36,16 +36,12 @@ public:
 
     QModelIndex indexOf(const SettingItem& item, int column = PARAMETER_COLUMN) const;
     static SettingItem* itemAt(const QModelIndex& index);
-    static bool isGroupRow(const QModelIndex& index);
 
-    QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
-    QModelIndex parent(const QModelIndex& child) const override;
-    int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
-    Qt::ItemFlags flags(const QModelIndex& index) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
-    bool setHeaderData(int section, Qt::Orientation orientation, const QVariant& value, int role) override;
+protected:
+    int groupCount() const override { return GROUP_COUNT; }
+    int rowsInGroup(int group) const override;
+    QString groupTitle(int group) const override;
+    QVariant rowData(int group, int position, int column, int role) const override;
 
 private:
     struct Row {
@@ -54,16 +50,12 @@ private:
         RowMark mark = RowMark::None;
     };
     static constexpr int GROUP_COUNT = static_cast<int>(std::size(SETTINGS_GROUPS));
-    // internalId of a group row; an item row's is its group's index.
-    static constexpr quintptr GROUP_ID = ~quintptr(0);
 
     Row* findRow(const SettingItem& item, int* group = nullptr, int* position = nullptr);
     QVariant itemData(const Row& row, int column, int role) const;
 
     RecorderSettings& settings_;
     std::array<std::vector<Row>, GROUP_COUNT> groups_;
-    std::array<QString, COLUMN_COUNT> titles_;
-    std::array<QVariant, COLUMN_COUNT> alignments_;
     bool connected_ = false;
 };
 

@@ -12,6 +12,8 @@
 #include "app/StatusPanel.h"
 #include "app/Translation.h"
 #include "device/DeviceEvents.h"
+#include "device/OverviewModel.h"
+#include "device/OverviewPage.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -38,6 +40,12 @@ bool isOneColour(const QImage& image) {
 }
 
 QString pageState(MainDlg& window, int pageId) {
+    // The Overview page shows the recorder's serial number while one is connected.
+    if (pageId == OVERVIEW_PAGE) {
+        const auto* overview = static_cast<OverviewPage*>(window.page(pageId));
+        return overview->model()->value(ROW_SERIAL_NUMBER).isEmpty() ? QStringLiteral("No recorder connected")
+                                                                     : QStringLiteral("Recorder connected");
+    }
     return window.page(pageId)->findChild<PagePlaceholder*>()->state();
 }
 

@@ -3,8 +3,10 @@
 #include "app/NumberText.h"
 #include "device/Device.h"
 #include "device/Gauges.h"
+#include "device/OverviewRows.h"
 #include "device/PinChange.h"
 #include "platform/CodePage.h"
+#include "settings/RecordSeconds.h"
 
 #include <gtest/gtest.h>
 
@@ -126,6 +128,20 @@ TEST(KilobyteText, RoundsUpAndGroupsByThree) {
                          Case{1000000ull * 1024, "1 000 000"}, Case{999999ull * 1024, "999 999"}}) {
         EXPECT_EQ(formatKilobytes(c.bytes), c.text) << c.bytes;
     }
+}
+
+TEST(OverviewRows, MemoryValuesAndTheRecordTimeTheFreeBytesHold) {
+    // 4,000,000,000 bytes, all of them used; with 16-bit mono at 0 Hz the time is unknown.
+    const MemoryState full{4000000000ull, 0, 4000000000ull};
+    EXPECT_EQ(memoryRowValues(full, recordSeconds(full.free, 2, 1, 16000)),
+              (std::array<std::string, 4>{"3 906 250", "0", "3 906 250", "0:00:00"}));
+    EXPECT_EQ(memoryRowValues(full, recordSeconds(full.free, 2, 1, 0))[3], "??:??:??");
+    // An hour, a minute and a second of 16-bit mono at 8000 Hz.
+    EXPECT_EQ(memoryRowValues({1 << 30, 3661u * 16000, 0}, recordSeconds(3661u * 16000, 2, 1, 8000))[3],
+              "1:01:01");
+    EXPECT_EQ(serialNumberText(417), "417");
+    EXPECT_TRUE(fullFormatAdvised(0x8000));
+    EXPECT_FALSE(fullFormatAdvised(0x7FFF));
 }
 
 namespace {

@@ -1,6 +1,7 @@
 // The shared controls' arithmetic: anchors, remembered placements, column widths, page stepping,
 // the bar gauge's picture and where file dialogs open.
 #include "app/ColumnWidth.h"
+#include "app/DialogFileName.h"
 #include "app/DialogFolder.h"
 #include "app/GaugePainting.h"
 #include "app/Layout.h"
@@ -10,6 +11,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 using namespace korvel;
 
@@ -145,4 +148,15 @@ TEST(DialogFolder, RememberedFolderElseItsFileFolderElseTheCurrentOne) {
     EXPECT_EQ(initialDialogFolder((folder / "keys").string(), current), folder.string());
     EXPECT_EQ(initialDialogFolder("", current), current);
     fs::remove_all(folder);
+}
+
+TEST(DialogFolder, AFileDialogProposesOnlyANameTheFileSystemCanTake) {
+    EXPECT_EQ(dialogPresetName("/home/me/audio/REC00001.WAV"), "REC00001.WAV");
+    EXPECT_EQ(dialogPresetName("PublicKey.key"), "PublicKey.key");
+    for (const std::string& path :
+         std::vector<std::string>{"", "/home/me/audio/", "/home/me/..", "/x/" + std::string(256, 'a'),
+                                  std::string("/x/a\0b", 6)}) {
+        EXPECT_EQ(dialogPresetName(path), "") << path;
+    }
+    EXPECT_TRUE(isUsableFileName(std::string(255, 'a')));
 }

@@ -68,6 +68,10 @@ TEST(FragmentRows, GapsAreNamedByWhereTheyLieInALoop) {
         EXPECT_EQ(gap.begin, c.prev);
         EXPECT_EQ(gap.end, c.begin);
         EXPECT_STREQ(gap.info.c_str(), c.text);
+        // A gap where the ring wrapped lost nothing; the runs around it are the watermarked ones.
+        EXPECT_EQ(gap.kind, std::string(c.text) == "Watermarks not found" ? FragmentKind::Missing
+                                                                          : FragmentKind::LoopWrap);
+        EXPECT_EQ(rows.back().kind, FragmentKind::Watermarked);
     }
 }
 

@@ -58,6 +58,21 @@
     </message>
 </context>
 <context>
+    <name>OverviewCommands</name>
+    <message>
+        <source>Key files (*.key)</source>
+        <translation>Файлы ключей (*.key)</translation>
+    </message>
+    <message>
+        <source>Audio files (*.wav *.rng)</source>
+        <translation>Аудиофайлы (*.wav *.rng)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>Все файлы (*)</translation>
+    </message>
+</context>
+<context>
     <name>RecordingCommands</name>
     <message>
         <source>Audio files (*.wav)</source>
@@ -554,6 +569,66 @@ Error code: %u</source>
         <source>Not a regular file</source>
         <translation>Не обычный файл</translation>
     </message>
+    <message>
+        <source>Begin</source>
+        <translation>Начало</translation>
+    </message>
+    <message>
+        <source>End</source>
+        <translation>Конец</translation>
+    </message>
+    <message>
+        <source>Duration</source>
+        <translation>Длительность</translation>
+    </message>
+    <message>
+        <source>Info</source>
+        <translation>Сведения</translation>
+    </message>
+    <message>
+        <source>Watermarks not found</source>
+        <translation>Водяные знаки не найдены</translation>
+    </message>
+    <message>
+        <source>Begin of record loop</source>
+        <translation>Начало кольцевой записи</translation>
+    </message>
+    <message>
+        <source>Continue of record loop</source>
+        <translation>Продолжение кольцевой записи</translation>
+    </message>
+    <message>
+        <source>Memory state</source>
+        <translation>Состояние памяти</translation>
+    </message>
+    <message>
+        <source>Total memory, KB</source>
+        <translation>Всего памяти, КБ</translation>
+    </message>
+    <message>
+        <source>Free memory, KB</source>
+        <translation>Свободно памяти, КБ</translation>
+    </message>
+    <message>
+        <source>Used memory, KB</source>
+        <translation>Занято памяти, КБ</translation>
+    </message>
+    <message>
+        <source>Maximum record time, h:m:s</source>
+        <translation>Максимальное время записи, ч:м:с</translation>
+    </message>
+    <message>
+        <source>Serial number</source>
+        <translation>Серийный номер</translation>
+    </message>
+    <message>
+        <source>Firmware version</source>
+        <translation>Версия прошивки</translation>
+    </message>
+    <message>
+        <source>Full formatting is recomended!</source>
+        <translation>Рекомендуется полное форматирование!</translation>
+    </message>
 </context>
 <context>
     <name>korvel::gui::AboutDlg</name>
@@ -741,20 +816,68 @@ Error code: %u</source>
 <context>
     <name>korvel::gui::OverviewPage</name>
     <message>
-        <source>Overview</source>
-        <translation>Обзор</translation>
-    </message>
-    <message>
         <source>About...</source>
         <translation>О программе...</translation>
     </message>
     <message>
-        <source>No recorder connected</source>
-        <translation>Диктофон не подключён</translation>
+        <source>Get public key:</source>
+        <translation>Получить открытый ключ:</translation>
     </message>
     <message>
-        <source>Recorder connected</source>
-        <translation>Диктофон подключён</translation>
+        <source>Get key...</source>
+        <translation>Получить ключ...</translation>
+    </message>
+    <message>
+        <source>Verify digital sign:</source>
+        <translation>Проверить цифровую подпись:</translation>
+    </message>
+    <message>
+        <source>Verify sign...</source>
+        <translation>Проверить подпись...</translation>
+    </message>
+    <message>
+        <source>Check watermarks:</source>
+        <translation>Проверить водяные знаки:</translation>
+    </message>
+    <message>
+        <source>Check watermarks...</source>
+        <translation>Проверить знаки...</translation>
+    </message>
+    <message>
+        <source>Format device memory:</source>
+        <translation>Форматировать память устройства:</translation>
+    </message>
+    <message>
+        <source>Format memory...</source>
+        <translation>Форматировать...</translation>
+    </message>
+    <message>
+        <source>Write Manager to device:</source>
+        <translation>Записать Manager на устройство:</translation>
+    </message>
+    <message>
+        <source>Write Manager...</source>
+        <translation>Записать Manager...</translation>
+    </message>
+    <message>
+        <source>Update internal firmware:</source>
+        <translation>Обновить встроенную прошивку:</translation>
+    </message>
+    <message>
+        <source>Update firmware...</source>
+        <translation>Обновить прошивку...</translation>
+    </message>
+    <message>
+        <source>Recorder state</source>
+        <translation>Состояние диктофона</translation>
+    </message>
+    <message>
+        <source>Parameter</source>
+        <translation>Параметр</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>Значение</translation>
     </message>
 </context>
 <context>
@@ -1058,6 +1181,37 @@ Error code: %u</source>
     <message>
         <source>Off</source>
         <translation>Выкл.</translation>
+    </message>
+</context>
+<context>
+    <name>korvel::gui::WatermarkDlg</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
+    <message>
+        <source>Progress</source>
+        <translation>Ход проверки</translation>
+    </message>
+    <message>
+        <source>Fragments</source>
+        <translation>Фрагменты</translation>
+    </message>
+    <message>
+        <source>Fragments along the recording</source>
+        <translation>Фрагменты по длине записи</translation>
+    </message>
+    <message>
+        <source>File:</source>
+        <translation>Файл:</translation>
+    </message>
+    <message>
+        <source>Duration:</source>
+        <translation>Длительность:</translation>
     </message>
 </context>
 </TS>
