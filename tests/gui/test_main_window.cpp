@@ -12,6 +12,7 @@
 #include "app/StatusPanel.h"
 #include "app/Translation.h"
 #include "device/DeviceEvents.h"
+#include "recordings/RecordingsPage.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -93,7 +94,10 @@ private slots:
             {"page30001", 2}, {"page30002", 2}, {"page30003", 2}, {"statusPanel", 2}};
         QCOMPARE(log.seen, connected);
         QCOMPARE(pageState(window, OVERVIEW_PAGE), QString("Recorder connected"));
-        QVERIFY(pageState(window, RECORDINGS_PAGE).contains("KRVL2_00417"));
+        QVERIFY(static_cast<RecordingsPage*>(window.page(RECORDINGS_PAGE))
+                    ->folderBox()
+                    ->currentText()
+                    .contains("KRVL2_00417"));
         QVERIFY(window.statusPanel()->memoryGauge()->isVisible());
         QVERIFY(window.statusPanel()->batteryGauge()->isVisible());
 
