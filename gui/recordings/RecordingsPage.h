@@ -28,7 +28,7 @@ class RecordingsPage : public TabPage {
     Q_OBJECT
 public:
     // The loader works through rows for this long, then lets the event loop run.
-    static constexpr int DETAILS_SLICE_MS = 8;
+    static constexpr int DETAILS_SLICE_MS = 5;
     // While the link is busy the loader only looks every so often.
     static constexpr int BUSY_POLL_MS = 10;
 
