@@ -253,8 +253,6 @@ QVariant RecordingsModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
         return QString::fromStdString(FormatColumn(index.column(), entries_[at]));
-    case Qt::ToolTipRole:
-        return index.column() == COLUMN_NAME ? QString::fromStdString(entries_[at].name) : QVariant();
     case Qt::DecorationRole:
         if (index.column() == COLUMN_NAME && icons_[at] >= 0)
             return iconCache_[static_cast<size_t>(icons_[at])];
@@ -275,7 +273,7 @@ Qt::ItemFlags RecordingsModel::flags(const QModelIndex& index) const {
 QVariant RecordingsModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || section < 0 || section >= RECORDING_COLUMN_COUNT)
         return {};
-    if (role == Qt::DisplayRole)
+    if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
         return titles_[static_cast<size_t>(section)];
     if (role == Qt::TextAlignmentRole)
         return alignments_[static_cast<size_t>(section)];

@@ -111,6 +111,8 @@ RecordingsPage::RecordingsPage(PageHost& host, QWidget* parent)
     for (int column = 0; column < RECORDING_COLUMN_COUNT; ++column)
         columns_->addColumn(coreText(RECORDING_COLUMN_TITLES[column]), COLUMNS[column].percent,
                             COLUMNS[column].alignment);
+    // "Source" takes whatever room the others leave, also when the page grows.
+    view_->header()->setStretchLastSection(true);
     connect(view_->header(), &QHeaderView::sectionClicked, this, &RecordingsPage::headerClicked);
     connect(view_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &RecordingsPage::refreshToolbar);
     connect(view_, &RecordingsView::commandRequested, this, &RecordingsPage::runCommand);
@@ -303,6 +305,7 @@ void RecordingsPage::fillFolderBox() {
         folderBox_->addItem(QString::fromStdString(path));
     if (listed_)
         folderBox_->setCurrentIndex(folders_.find(location_.listedFolder()));
+    folderBox_->setToolTip(folderBox_->currentText());
 }
 
 void RecordingsPage::folderChosen(int index) {

@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
+#include <QToolTip>
 
 namespace korvel::gui {
 
@@ -33,10 +34,27 @@ private:
     QTreeView* view_;
 };
 
+// Column titles too long for their column end in an ellipsis rather than being cut.
+class ElidingHeader : public QHeaderView {
+public:
+    using QHeaderView::QHeaderView;
+
+protected:
+    void initStyleOptionForIndex(QStyleOptionHeader* option, int logicalIndex) const override {
+        QHeaderView::initStyleOptionForIndex(option, logicalIndex);
+        const int margin = style()->pixelMetric(QStyle::PM_HeaderMargin, option, this);
+        int room = sectionSize(logicalIndex) - 2 * margin;
+        if (option->sortIndicator != QStyleOptionHeader::None)
+            room -= style()->pixelMetric(QStyle::PM_HeaderMarkSize, option, this) + margin;
+        option->text = option->fontMetrics.elidedText(option->text, Qt::ElideRight, std::max(room, 0));
+    }
+};
+
 } // namespace
 
 RecordingsView::RecordingsView(QWidget* parent) : QTreeView(parent) {
     setObjectName(QStringLiteral("recordingsList"));
+    setHeader(new ElidingHeader(Qt::Horizontal, this));
     setRootIsDecorated(false);
     setItemsExpandable(false);
     setUniformRowHeights(true);
@@ -72,6 +90,22 @@ void RecordingsView::setFullRowSelect(bool on) {
         delete previous;
     }
     viewport()->update();
+}
+
+bool RecordingsView::viewportEvent(QEvent* event) {
+    if (event->type() != QEvent::ToolTip)
+        return QTreeView::viewportEvent(event);
+    // The whole text of a cell too narrow for it.
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const QModelIndex index = indexAt(help->pos());
+    const QString text = index.data().toString();
+    const QRect cell = visualRect(index);
+    const int iconRoom = index.data(Qt::DecorationRole).isNull() ? 0 : iconSize().width() + 8;
+    if (index.isValid() && fontMetrics().horizontalAdvance(text) + iconRoom + 8 > cell.width())
+        QToolTip::showText(help->globalPos(), text, viewport(), cell);
+    else
+        QToolTip::hideText();
+    return true;
 }
 
 void RecordingsView::keyPressEvent(QKeyEvent* event) {

@@ -17,6 +17,8 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QToolBar>
+#include <fstream>
+#include <sys/stat.h>
 
 using namespace korvel;
 using namespace korvel::gui;
@@ -278,6 +280,44 @@ private slots:
         QCOMPARE(LinkBusyCount, 0);
         QVERIFY(w.device->remountPending());
         w.setup.recorder->clearFaults();
+    }
+
+    void aLinkFailureWhileDeletingStopsAfterTheFailedRow() {
+        RecordingsWindow w;
+        QVERIFY(w.open());
+        w.select({"REC00001.WAV", "REC00002.WAV"});
+        w.setup.recorder->addFault(sim::Fault::parse("nobit:0x4C"));
+        // Yes to the question, then OK to the report, each the box's default.
+        QStringList shown;
+        QTimer boxes;
+        boxes.setInterval(20);
+        QObject::connect(&boxes, &QTimer::timeout, [&shown] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); box && box->isVisible()) {
+                shown << box->text();
+                (box->defaultButton() ? box->defaultButton() : box->buttons().first())->click();
+            }
+        });
+        boxes.start();
+        w.page->runCommand(CMD_DELETE);
+        QCOMPARE(shown, QStringList({"Do you want to delete selected file(s)?", "Device I/O error"}));
+        // The row whose request failed is gone; the rest stay listed and selected.
+        QVERIFY(!w.names().contains("REC00001.WAV"));
+        QCOMPARE(w.selectedNames(), QStringList{"REC00002.WAV"});
+        QCOMPARE(LinkBusyCount, 0);
+        w.setup.recorder->clearFaults();
+    }
+
+    void oddFilesNeverHoldUpTheDetails() {
+        RecordingsWindow w;
+        QVERIFY(mkfifo((w.records() / "PIPE.WAV").c_str(), 0600) == 0);
+        std::ofstream(w.records() / "EMPTY.WAV").put('\0');
+        std::ofstream(w.records() / ".hidden.wav") << "x";
+        QVERIFY(w.open());
+        QVERIFY(w.names().contains("PIPE.WAV"));
+        QVERIFY(!w.names().contains(".hidden.wav"));
+        for (const char* name : {"PIPE.WAV", "EMPTY.WAV"})
+            QCOMPARE(w.cell(name, 4), QString());
+        QCOMPARE(w.cell("REC00001.WAV", 5), QString("0:00:03"));
     }
 
     void detailsWaitWhileTheLinkIsBusy() {
