@@ -1,5 +1,6 @@
 #include "recordings/RecordingsLocation.h"
 
+#include "app/Errors.h"
 #include "recordings/DeletionJob.h"
 #include "recordings/FolderListing.h"
 #include "recordings/RecordingColumns.h"
@@ -61,7 +62,7 @@ bool RecordingsLocation::choose(const std::string& path) {
     }
     try {
         current_ = pathOnVolume(root_, stripped);
-    } catch (const std::exception&) {
+    } catch (const Exception&) {
         return false;
     }
     return true;

@@ -271,23 +271,11 @@ Qt::ItemFlags RecordingsModel::flags(const QModelIndex& index) const {
 }
 
 QVariant RecordingsModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || section < 0 || section >= RECORDING_COLUMN_COUNT)
-        return {};
-    if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
-        return titles_[static_cast<size_t>(section)];
-    if (role == Qt::TextAlignmentRole)
-        return alignments_[static_cast<size_t>(section)];
-    return {};
+    return titles_.data(section, orientation, role);
 }
 
 bool RecordingsModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant& value, int role) {
-    if (orientation != Qt::Horizontal || section < 0 || section >= RECORDING_COLUMN_COUNT)
-        return false;
-    if (role == Qt::DisplayRole || role == Qt::EditRole)
-        titles_[static_cast<size_t>(section)] = value.toString();
-    else if (role == Qt::TextAlignmentRole)
-        alignments_[static_cast<size_t>(section)] = value;
-    else
+    if (!titles_.set(section, orientation, value, role))
         return false;
     emit headerDataChanged(orientation, section, section);
     return true;

@@ -5,6 +5,8 @@
 // user-interface thread soon after.
 #pragma once
 
+#include "app/HeaderTitles.h"
+#include "recordings/RecordingColumns.h"
 #include "recordings/RecordingsList.h"
 
 #include <QAbstractTableModel>
@@ -94,8 +96,7 @@ private:
     QPointer<QItemSelectionModel> selection_;
     std::vector<QIcon> iconCache_;
     std::vector<QString> iconKeys_;
-    std::array<QString, 7> titles_;
-    std::array<QVariant, 7> alignments_;
+    HeaderTitles titles_{RECORDING_COLUMN_COUNT};
     std::function<void(const std::string&)> statusSink_;
 };
 

@@ -4,6 +4,7 @@
 // recorder is connected.
 #pragma once
 
+#include "app/HeaderTitles.h"
 #include "settings/RecorderSettings.h"
 #include "settings/RowMarks.h"
 
@@ -62,8 +63,7 @@ private:
 
     RecorderSettings& settings_;
     std::array<std::vector<Row>, GROUP_COUNT> groups_;
-    std::array<QString, COLUMN_COUNT> titles_;
-    std::array<QVariant, COLUMN_COUNT> alignments_;
+    HeaderTitles titles_{COLUMN_COUNT};
     bool connected_ = false;
 };
 

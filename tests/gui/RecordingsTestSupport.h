@@ -13,13 +13,8 @@
 
 namespace korvel::test {
 
-class RecordingsWindow {
+class RecordingsWindow : public WindowOnPage<gui::RecordingsPage> {
 public:
-    RecorderSetup setup;
-    std::unique_ptr<Device> device;
-    std::unique_ptr<gui::MainDlg> window;
-    gui::RecordingsPage* page = nullptr;
-
     RecordingsWindow() {
         setup.options.demo = true;
         setup.start();
@@ -30,11 +25,7 @@ public:
 
     // Opens the window on the Recordings page; true once every row has its details.
     bool open() {
-        device = std::make_unique<Device>(setup.config());
-        window = std::make_unique<gui::MainDlg>(*device);
-        page = static_cast<gui::RecordingsPage*>(window->page(RECORDINGS_PAGE));
-        window->showPage(RECORDINGS_PAGE);
-        window->show();
+        showOn(RECORDINGS_PAGE);
         return QTest::qWaitFor([this] { return page->detailsDone(); }, 8000);
     }
     // Closes the window, which saves what the page keeps.

@@ -3,6 +3,7 @@
 // screen's size, its context menu, and the deletion dialog while the recorder is still busy.
 //   korvel_recordings_shots OUTPUT_FOLDER en|ru
 #include "RecordingsTestSupport.h"
+#include "ShotSupport.h"
 #include "app/ExecuteDlg.h"
 #include "app/Translation.h"
 #include "recordings/RecordingColumns.h"
@@ -19,32 +20,15 @@ using namespace korvel::test;
 
 namespace {
 
-QString outputFolder;
-QString language;
-
-void saveShot(QWidget* widget, const char* name) {
-    const QString file = QStringLiteral("%1/%2-%3.png").arg(outputFolder, QLatin1String(name), language);
-    if (widget && widget->grab().save(file))
-        std::printf("%s\n", qPrintable(file));
-    else
-        std::fprintf(stderr, "could not write %s\n", qPrintable(file));
-}
+ShotFolder shots;
 
 } // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: korvel_recordings_shots OUTPUT_FOLDER en|ru\n");
-        return 2;
-    }
-    outputFolder = QString::fromLocal8Bit(argv[1]);
-    language = QString::fromLocal8Bit(argv[2]);
     PrivateSettings store;
-    const std::optional<Language> chosen = chooseLanguage(language);
-    if (!chosen)
+    if (!shots.start(argc, argv, "korvel_recordings_shots"))
         return 2;
-    installLanguage(*chosen);
     {
         SettingsSection settings(QString::fromLatin1(FILE_LIST_SECTION));
         settings->setValue(QString::fromLatin1(SORT_COLUMN_VALUE), COLUMN_DURATION);
@@ -57,12 +41,12 @@ int main(int argc, char** argv) {
     }
     w.select({"REC00003.WAV", "LOOP0001.RNG"});
     QTest::qWait(300);
-    saveShot(w.window.get(), "recordings-page");
+    shots.save(w.window.get(), "recordings-page");
 
     // The context menu over the selection, grabbed while it is open.
     QTimer::singleShot(400, [] {
         QWidget* menu = QApplication::activePopupWidget();
-        saveShot(menu, "recordings-menu");
+        shots.save(menu, "recordings-menu");
         if (menu)
             menu->close();
     });
@@ -70,19 +54,19 @@ int main(int argc, char** argv) {
 
     w.window->resize(w.window->screen()->availableGeometry().size());
     QTest::qWait(500);
-    saveShot(w.window.get(), "recordings-page-maximised");
+    shots.save(w.window.get(), "recordings-page-maximised");
     w.window->resize(w.window->minimumSize());
     QTest::qWait(200);
 
     // The deletion dialog while the recorder answers busy after the first file; then cancelled.
     auto yes = whenModal<QMessageBox>([&w](QMessageBox* box) {
-        saveShot(box, "delete-question");
+        shots.save(box, "delete-question");
         w.setup.recorder->addFault(sim::Fault::parse("busy:1000"));
         box->defaultButton()->click();
     });
     auto shot = whenModal<ExecuteDlg>([](ExecuteDlg* dialog) {
         QTest::qWait(500);
-        saveShot(dialog, "delete-dialog");
+        shots.save(dialog, "delete-dialog");
         dialog->reject();
     });
     w.page->runCommand(CMD_DELETE);
