@@ -1,6 +1,6 @@
 // Renders the Recordings page, connected to a virtual recorder with the sample recordings sorted by
 // duration, into PNG files for a look without a desktop: the page at its first size and at the
-// screen's size, its context menu, and the deletion dialog while the recorder is still busy.
+// screen's size, with grid lines and full-row selection, its context menu, and the deletion dialog while the recorder is still busy.
 //   korvel_recordings_shots OUTPUT_FOLDER en|ru
 #include "RecordingsTestSupport.h"
 #include "ShotSupport.h"
@@ -51,6 +51,14 @@ int main(int argc, char** argv) {
             menu->close();
     });
     w.page->openMenu(w.view()->viewport()->mapToGlobal(QPoint(120, 60)));
+
+    // Grid lines and full-row selection on.
+    w.page->runCommand(CMD_GRID_LINES);
+    w.page->runCommand(CMD_FULL_ROW_SELECT);
+    QTest::qWait(200);
+    shots.save(w.page, "recordings-styles");
+    w.page->runCommand(CMD_GRID_LINES);
+    w.page->runCommand(CMD_FULL_ROW_SELECT);
 
     w.window->resize(w.window->screen()->availableGeometry().size());
     QTest::qWait(500);
