@@ -1,6 +1,7 @@
 #include "recordings/RecordingColumns.h"
 
 #include "app/Format.h"
+#include "app/LocalText.h"
 #include "app/NumberText.h"
 #include "device/DeviceClock.h"
 #include "recordings/FileTime.h"
@@ -26,14 +27,14 @@ std::string modeText(uint8_t flags) {
 }
 
 std::string summaryText(const FormatBlock& format) {
-    std::string text = korvel::format("%u Hz, ", format.sampleRate);
-    text += format.channels == 1 ? "mono, " : "stereo, ";
-    if (format.formatTag == FORMAT_ALAW)
+    std::string text = localFormat("%u Hz", format.sampleRate) + ", ";
+    text += localText(format.channels == 1 ? "mono" : "stereo") + ", ";
+    if (format.formatTag == WAV_FORMAT_ALAW)
         text += "A-Law";
-    else if (format.formatTag == FORMAT_MULAW)
+    else if (format.formatTag == WAV_FORMAT_MULAW)
         text += "Mu-Law";
     else
-        text += korvel::format("PCM %d bits", format.bitsPerSample);
+        text += localFormat("PCM %d bits", format.bitsPerSample);
     return text;
 }
 

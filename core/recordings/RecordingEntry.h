@@ -30,8 +30,8 @@ struct PrivateBlock {
     static PrivateBlock fromBytes(const uint8_t* bytes);
 };
 
-inline constexpr uint16_t FORMAT_ALAW = 6;
-inline constexpr uint16_t FORMAT_MULAW = 7;
+inline constexpr uint16_t WAV_FORMAT_ALAW = 6;
+inline constexpr uint16_t WAV_FORMAT_MULAW = 7;
 
 // PrivateBlock::modeFlags bits.
 inline constexpr uint8_t MODE_TIMER = 0x01;

@@ -81,7 +81,7 @@ int CompareEntries(const RecordingEntry& a, const RecordingEntry& b, int column)
     return compareRows(a, b, column, [&] { return compareNames(a.name, b.name); });
 }
 
-void sortEntries(std::vector<RecordingEntry>& entries, int column, bool ascending) {
+std::vector<size_t> sortedOrder(const std::vector<RecordingEntry>& entries, int column, bool ascending) {
     // Each name's collation key is made once, not in every one of the sort's comparisons.
     const NameCollator& collator = NameCollator::forUser();
     std::vector<std::string> keys;
@@ -94,9 +94,13 @@ void sortEntries(std::vector<RecordingEntry>& entries, int column, bool ascendin
         const int c = compareRows(entries[a], entries[b], column, [&] { return keys[a].compare(keys[b]); });
         return ascending ? c < 0 : c > 0;
     });
+    return order;
+}
+
+void sortEntries(std::vector<RecordingEntry>& entries, int column, bool ascending) {
     std::vector<RecordingEntry> sorted;
     sorted.reserve(entries.size());
-    for (size_t i : order)
+    for (size_t i : sortedOrder(entries, column, ascending))
         sorted.push_back(std::move(entries[i]));
     entries = std::move(sorted);
 }

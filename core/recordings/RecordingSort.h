@@ -19,6 +19,10 @@ int compareNames(const std::string& a, const std::string& b);
 // Whole-text equality ignoring case (the folder box's exact search).
 bool equalIgnoringCase(const std::string& a, const std::string& b);
 
+// The positions of the entries in sorted order: the first element is the index of the entry that
+// comes first.
+std::vector<size_t> sortedOrder(const std::vector<RecordingEntry>& entries, int column, bool ascending);
+
 void sortEntries(std::vector<RecordingEntry>& entries, int column, bool ascending);
 
 // The row to select after sorting: the first whose name begins with `remembered`, else the first.

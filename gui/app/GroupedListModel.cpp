@@ -5,8 +5,7 @@
 namespace korvel::gui {
 
 GroupedListModel::GroupedListModel(int columnCount, QObject* parent)
-    : QAbstractItemModel(parent), columns_(columnCount), titles_(static_cast<size_t>(columnCount)),
-      alignments_(static_cast<size_t>(columnCount)) {}
+    : QAbstractItemModel(parent), columns_(columnCount), titles_(columnCount) {}
 
 bool GroupedListModel::isGroupRow(const QModelIndex& index) {
     return index.isValid() && index.internalId() == GROUP_ID;
@@ -70,24 +69,12 @@ Qt::ItemFlags GroupedListModel::flags(const QModelIndex& index) const {
 }
 
 QVariant GroupedListModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || section < 0 || section >= columns_)
-        return {};
-    if (role == Qt::DisplayRole)
-        return titles_[static_cast<size_t>(section)];
-    if (role == Qt::TextAlignmentRole)
-        return alignments_[static_cast<size_t>(section)];
-    return {};
+    return titles_.data(section, orientation, role);
 }
 
 bool GroupedListModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant& value,
                                      int role) {
-    if (orientation != Qt::Horizontal || section < 0 || section >= columns_)
-        return false;
-    if (role == Qt::DisplayRole || role == Qt::EditRole)
-        titles_[static_cast<size_t>(section)] = value.toString();
-    else if (role == Qt::TextAlignmentRole)
-        alignments_[static_cast<size_t>(section)] = value;
-    else
+    if (!titles_.set(section, orientation, value, role))
         return false;
     emit headerDataChanged(orientation, section, section);
     return true;

@@ -4,6 +4,8 @@
 // each group is called and what each row shows.
 #pragma once
 
+#include "app/HeaderTitles.h"
+
 #include <QAbstractItemModel>
 #include <QString>
 #include <vector>
@@ -42,8 +44,7 @@ private:
     static constexpr quintptr GROUP_ID = ~quintptr(0);
 
     const int columns_;
-    std::vector<QString> titles_;
-    std::vector<QVariant> alignments_;
+    HeaderTitles titles_;
 };
 
 } // namespace korvel::gui

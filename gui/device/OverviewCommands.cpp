@@ -5,6 +5,7 @@
 #include "app/FileChoice.h"
 #include "app/MessageBox.h"
 #include "app/MessageBoxAsker.h"
+#include "app/Translation.h"
 #include "device/OverviewRows.h"
 #include "recordings/SigningKey.h"
 

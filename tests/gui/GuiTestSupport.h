@@ -5,6 +5,7 @@
 
 #include "VirtualRecorder.h"
 #include "app/AppSettings.h"
+#include "app/MainDlg.h"
 #include "device/Device.h"
 
 #include <QApplication>
@@ -81,6 +82,23 @@ public:
 
 private:
     QTemporaryDir folder_;
+};
+
+// A main window connected to a virtual recorder of its own, shown on one of its pages.
+template <class Page> class WindowOnPage {
+public:
+    RecorderSetup setup;
+    std::unique_ptr<Device> device;
+    std::unique_ptr<gui::MainDlg> window;
+    Page* page = nullptr;
+
+    void showOn(int pageId) {
+        device = std::make_unique<Device>(setup.config());
+        window = std::make_unique<gui::MainDlg>(*device);
+        page = static_cast<Page*>(window->page(pageId));
+        window->showPage(pageId);
+        window->show();
+    }
 };
 
 // Runs action once on the first modal dialog of type T, from inside the dialog's own event loop.

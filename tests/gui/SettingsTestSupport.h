@@ -31,27 +31,19 @@ inline void onRecorder(const RecorderSetup& setup, const std::function<void(Reco
     use(settings);
 }
 
-class ConnectedWindow {
+class ConnectedWindow : public WindowOnPage<gui::SettingsPage> {
 public:
-    RecorderSetup setup;
-    std::unique_ptr<Device> device;
-    std::unique_ptr<gui::MainDlg> window;
-    gui::SettingsPage* page = nullptr;
     int revalidations = 0; // SETTINGS_CHANGED events the page handled
 
     ConnectedWindow() { setup.start(); }
 
     // Opens the window on the Settings page; true once the settings are read and validated.
     bool open() {
-        device = std::make_unique<Device>(setup.config());
-        window = std::make_unique<gui::MainDlg>(*device);
-        page = static_cast<gui::SettingsPage*>(window->page(SETTINGS_PAGE));
+        showOn(SETTINGS_PAGE);
         QObject::connect(page, &gui::TabPage::deviceEventHandled, [this](int code) {
             if (code == SETTINGS_CHANGED)
                 ++revalidations;
         });
-        window->showPage(SETTINGS_PAGE);
-        window->show();
         return QTest::qWaitFor([this] { return validated(); }, 5000);
     }
     bool validated() const { return page->messages()->rowCount() > 0; }

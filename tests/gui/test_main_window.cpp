@@ -7,16 +7,17 @@
 #include "app/EnterPinDlg.h"
 #include "app/HintLine.h"
 #include "app/MainDlg.h"
-#include "app/PagePlaceholder.h"
 #include "app/Pages.h"
 #include "app/StatusPanel.h"
 #include "app/Translation.h"
 #include "device/DeviceEvents.h"
 #include "device/OverviewModel.h"
 #include "device/OverviewPage.h"
+#include "recordings/RecordingsPage.h"
 
 #include <QAccessible>
 #include <QAction>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -39,14 +40,11 @@ bool isOneColour(const QImage& image) {
     return true;
 }
 
-QString pageState(MainDlg& window, int pageId) {
-    // The Overview page shows the recorder's serial number while one is connected.
-    if (pageId == OVERVIEW_PAGE) {
-        const auto* overview = static_cast<OverviewPage*>(window.page(pageId));
-        return overview->model()->value(ROW_SERIAL_NUMBER).isEmpty() ? QStringLiteral("No recorder connected")
-                                                                     : QStringLiteral("Recorder connected");
-    }
-    return window.page(pageId)->findChild<PagePlaceholder*>()->state();
+// The Overview page shows the recorder's serial number while one is connected.
+QString overviewState(MainDlg& window) {
+    const auto* overview = static_cast<OverviewPage*>(window.page(OVERVIEW_PAGE));
+    return overview->model()->value(ROW_SERIAL_NUMBER).isEmpty() ? QStringLiteral("No recorder connected")
+                                                                 : QStringLiteral("Recorder connected");
 }
 
 // Every device event as each receiver got it, in order.
@@ -100,8 +98,11 @@ private slots:
             {"page30001", 4}, {"page30002", 4}, {"page30003", 4}, {"statusPanel", 4},
             {"page30001", 2}, {"page30002", 2}, {"page30003", 2}, {"statusPanel", 2}};
         QCOMPARE(log.seen, connected);
-        QCOMPARE(pageState(window, OVERVIEW_PAGE), QString("Recorder connected"));
-        QVERIFY(pageState(window, RECORDINGS_PAGE).contains("KRVL2_00417"));
+        QCOMPARE(overviewState(window), QString("Recorder connected"));
+        QVERIFY(static_cast<RecordingsPage*>(window.page(RECORDINGS_PAGE))
+                    ->folderBox()
+                    ->currentText()
+                    .contains("KRVL2_00417"));
         QVERIFY(window.statusPanel()->memoryGauge()->isVisible());
         QVERIFY(window.statusPanel()->batteryGauge()->isVisible());
 
@@ -118,7 +119,7 @@ private slots:
         setup.start();
         QTRY_VERIFY_WITH_TIMEOUT(log.codes().size() == 8, 6000);
         QCOMPARE(log.codes().back(), int(STORAGE_ATTACHED));
-        QCOMPARE(pageState(window, OVERVIEW_PAGE), QString("Recorder connected"));
+        QCOMPARE(overviewState(window), QString("Recorder connected"));
     }
 
     void asksForThePinOfALockedRecorder() {
@@ -134,7 +135,7 @@ private slots:
         });
         MainDlg window(device);
         window.show();
-        QTRY_COMPARE_WITH_TIMEOUT(pageState(window, OVERVIEW_PAGE), QString("Recorder connected"), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(overviewState(window), QString("Recorder connected"), 5000);
         QCOMPARE(offered, QStringList{"Enter PIN-code"});
     }
 
@@ -153,7 +154,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(asked, 5000);
         QTest::qWait(2500);
         QVERIFY(!device.isOpen());
-        QCOMPARE(pageState(window, OVERVIEW_PAGE), QString("No recorder connected"));
+        QCOMPARE(overviewState(window), QString("No recorder connected"));
     }
 
     void probesAgainOnlyAfterADeviceChange() {
@@ -201,7 +202,7 @@ private slots:
         QVERIFY(!device.isOpen());
         // The recorder's port appears: the probe 2 s later finds it, churn or not.
         setup.start();
-        QTRY_COMPARE_WITH_TIMEOUT(pageState(window, OVERVIEW_PAGE), QString("Recorder connected"), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(overviewState(window), QString("Recorder connected"), 5000);
         QVERIFY(changes > 0);
     }
 

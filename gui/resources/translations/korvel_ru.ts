@@ -629,6 +629,90 @@ Error code: %u</source>
         <source>Full formatting is recomended!</source>
         <translation>Рекомендуется полное форматирование!</translation>
     </message>
+    <message>
+        <source>Name</source>
+        <translation>Имя</translation>
+    </message>
+    <message>
+        <source>Size, KB</source>
+        <translation>Размер, КБ</translation>
+    </message>
+    <message>
+        <source>Created</source>
+        <translation>Создан</translation>
+    </message>
+    <message>
+        <source>Recording mode</source>
+        <translation>Режим записи</translation>
+    </message>
+    <message>
+        <source>Audio summary</source>
+        <translation>Формат звука</translation>
+    </message>
+    <message>
+        <source>Source</source>
+        <translation>Источник</translation>
+    </message>
+    <message>
+        <source>Grid lines</source>
+        <translation>Линии сетки</translation>
+    </message>
+    <message>
+        <source>Full row select</source>
+        <translation>Выделение всей строки</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Обновить</translation>
+    </message>
+    <message>
+        <source>Up</source>
+        <translation>Вверх</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Копировать</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>Sign</source>
+        <translation>Подписать</translation>
+    </message>
+    <message>
+        <source>Unroll</source>
+        <translation>Развернуть</translation>
+    </message>
+    <message>
+        <source>Unroll and sign</source>
+        <translation>Развернуть и подписать</translation>
+    </message>
+    <message>
+        <source>Show grid lines</source>
+        <translation>Показывать линии сетки</translation>
+    </message>
+    <message>
+        <source>Do you want to delete selected file(s)?</source>
+        <translation>Удалить выбранные файлы?</translation>
+    </message>
+    <message>
+        <source>The name %s cannot be passed to the recorder unchanged, so it is not deleted</source>
+        <translation>Имя %s нельзя передать диктофону без изменений, поэтому файл не удалён</translation>
+    </message>
+    <message>
+        <source>mono</source>
+        <translation>моно</translation>
+    </message>
+    <message>
+        <source>stereo</source>
+        <translation>стерео</translation>
+    </message>
+    <message>
+        <source>PCM %d bits</source>
+        <translation>PCM %d бит</translation>
+    </message>
 </context>
 <context>
     <name>korvel::gui::AboutDlg</name>
@@ -887,16 +971,12 @@ Error code: %u</source>
         <translation>Записи</translation>
     </message>
     <message>
-        <source>No recorder connected</source>
-        <translation>Диктофон не подключён</translation>
+        <source>Recordings toolbar</source>
+        <translation>Панель записей</translation>
     </message>
     <message>
-        <source>Looking for the recorder&apos;s volume...</source>
-        <translation>Поиск тома диктофона...</translation>
-    </message>
-    <message>
-        <source>Volume %1 at %2</source>
-        <translation>Том %1: %2</translation>
+        <source>Folder</source>
+        <translation>Папка</translation>
     </message>
 </context>
 <context>
