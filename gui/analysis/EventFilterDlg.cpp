@@ -1,0 +1,43 @@
+#include "analysis/EventFilterDlg.h"
+
+#include "analysis/EventFilterModel.h"
+#include "settings/DialogButtons.h"
+
+#include <QDialogButtonBox>
+#include <QListView>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace korvel::gui {
+
+EventFilterDlg::EventFilterDlg(EventFilter& filter, QWidget* parent)
+    : QDialog(parent), filter_(filter), model_(new EventFilterModel(filter, this)),
+      list_(new QListView(this)) {
+    setObjectName(QStringLiteral("EventFilterDlg"));
+    setWindowTitle(tr("Event Filter"));
+    list_->setObjectName(QStringLiteral("events"));
+    list_->setAccessibleName(tr("Events shown"));
+    list_->setModel(model_);
+    list_->setUniformItemSizes(true);
+    list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list_->setCurrentIndex(model_->index(0));
+    // Every row at once, without a scroll bar where the screen has room.
+    list_->setMinimumSize(list_->sizeHintForColumn(0) + 40, list_->sizeHintForRow(0) * EVENT_FILTER_ROWS + 6);
+
+    QDialogButtonBox* buttons = okCancelButtons(this);
+    connect(addButton(buttons, tr("All"), QStringLiteral("all")), &QPushButton::clicked, this,
+            [this] { model_->setAll(true); });
+    connect(addButton(buttons, tr("None"), QStringLiteral("none")), &QPushButton::clicked, this,
+            [this] { model_->setAll(false); });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(list_);
+    layout->addWidget(buttons);
+}
+
+void EventFilterDlg::accept() {
+    filter_ = model_->filter();
+    QDialog::accept();
+}
+
+} // namespace korvel::gui
