@@ -4,6 +4,7 @@
 #include "settings/DialogButtons.h"
 
 #include <QDialogButtonBox>
+#include <QHBoxLayout>
 #include <QListView>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -24,15 +25,21 @@ EventFilterDlg::EventFilterDlg(EventFilter& filter, QWidget* parent)
     // Every row at once, without a scroll bar where the screen has room.
     list_->setMinimumSize(list_->sizeHintForColumn(0) + 40, list_->sizeHintForRow(0) * EVENT_FILTER_ROWS + 6);
 
-    QDialogButtonBox* buttons = okCancelButtons(this);
-    connect(addButton(buttons, tr("All"), QStringLiteral("all")), &QPushButton::clicked, this,
-            [this] { model_->setAll(true); });
-    connect(addButton(buttons, tr("None"), QStringLiteral("none")), &QPushButton::clicked, this,
-            [this] { model_->setAll(false); });
+    auto* all = new QPushButton(tr("All"), this);
+    all->setObjectName(QStringLiteral("all"));
+    connect(all, &QPushButton::clicked, this, [this] { model_->setAll(true); });
+    auto* none = new QPushButton(tr("None"), this);
+    none->setObjectName(QStringLiteral("none"));
+    connect(none, &QPushButton::clicked, this, [this] { model_->setAll(false); });
 
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(all);
+    buttons->addWidget(none);
+    buttons->addStretch();
+    buttons->addWidget(okCancelButtons(this));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(list_);
-    layout->addWidget(buttons);
+    layout->addLayout(buttons);
 }
 
 void EventFilterDlg::accept() {

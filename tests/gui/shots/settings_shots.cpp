@@ -4,6 +4,7 @@
 // profile choice and "Device time setup".
 //   korvel_settings_shots OUTPUT_FOLDER en|ru
 #include "SettingsTestSupport.h"
+#include "ShotSupport.h"
 #include "app/MainDlg.h"
 #include "app/Pages.h"
 #include "app/Translation.h"
@@ -24,48 +25,17 @@
 #include <QMenu>
 #include <QScreen>
 #include <QTest>
-#include <cstdio>
 
 using namespace korvel;
 using namespace korvel::gui;
 using namespace korvel::test;
-
-namespace {
-
-QString outputFolder;
-QString language;
-
-void save(QWidget* widget, const char* name) {
-    const QString path = QStringLiteral("%1/%2-%3.png").arg(outputFolder, QLatin1String(name), language);
-    if (!widget->grab().save(path))
-        std::fprintf(stderr, "could not write %s\n", qPrintable(path));
-    else
-        std::printf("%s\n", qPrintable(path));
-}
-
-// Shows a dialog beside the window, lets it run for a while (its meters tick) and saves it.
-void shoot(QDialog& dialog, const char* name, int runMs = 300) {
-    dialog.show();
-    QTest::qWait(runMs);
-    save(&dialog, name);
-    dialog.close();
-}
-
-} // namespace
+using namespace korvel::test::shots;
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: korvel_settings_shots OUTPUT_FOLDER en|ru\n");
-        return 2;
-    }
-    outputFolder = QString::fromLocal8Bit(argv[1]);
-    language = QString::fromLocal8Bit(argv[2]);
     PrivateSettings store;
-    const std::optional<Language> chosen = chooseLanguage(language);
-    if (!chosen)
+    if (!startShots(argc, argv, "korvel_settings_shots"))
         return 2;
-    installLanguage(*chosen);
 
     RecorderSetup setup;
     setup.options.demo = true;
