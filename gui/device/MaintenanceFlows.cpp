@@ -73,10 +73,14 @@ void runFirmwareUpdate(PageHost& host, QWidget* parent) {
 }
 
 void runWriteManager(PageHost& host, QWidget* parent) {
-    DialogMaintenanceHost ui(host, parent);
     const QString program = QCoreApplication::applicationFilePath();
-    WriteManager(host.device(), ui,
-                 program.isEmpty() ? std::nullopt : std::optional<std::string>(program.toStdString()));
+    runWriteManager(host, parent,
+                    program.isEmpty() ? std::nullopt : std::optional<std::string>(program.toStdString()));
+}
+
+void runWriteManager(PageHost& host, QWidget* parent, const std::optional<std::string>& image) {
+    DialogMaintenanceHost ui(host, parent);
+    WriteManager(host.device(), ui, image);
 }
 
 } // namespace korvel::gui

@@ -7,7 +7,10 @@
 #include "app/AppSettings.h"
 #include "device/Device.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
 #include <QDir>
 #include <QSettings>
 #include <QStandardPaths>
@@ -16,6 +19,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace korvel::test {
 
@@ -99,5 +103,48 @@ template <class T> std::unique_ptr<QTimer> whenModal(std::function<void(T*)> act
     timer->start();
     return timer;
 }
+
+// Answers the message boxes that come up, one after the other, by pressing the buttons with these
+// texts in turn (a box beyond the list gets its escape button), and keeps what each box said.
+class MessageBoxAnswers {
+public:
+    struct Box {
+        QString text;
+        QMessageBox::Icon icon;
+    };
+    std::vector<Box> boxes;
+
+    explicit MessageBoxAnswers(QStringList buttons) : buttons_(std::move(buttons)) {
+        timer_.setInterval(20);
+        QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] { answer(); });
+        timer_.start();
+    }
+    QStringList texts() const {
+        QStringList all;
+        for (const Box& box : boxes)
+            all << box.text;
+        return all;
+    }
+
+private:
+    void answer() {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible() || box == answered_)
+            return;
+        answered_ = box;
+        boxes.push_back({box->text(), box->icon()});
+        const QString button = buttons_.isEmpty() ? QString() : buttons_.takeFirst();
+        for (QAbstractButton* b : box->buttons())
+            if (b->text() == button) {
+                b->click();
+                return;
+            }
+        box->reject();
+    }
+
+    QStringList buttons_;
+    QTimer timer_;
+    QPointer<QMessageBox> answered_;
+};
 
 } // namespace korvel::test
