@@ -113,15 +113,17 @@ void DeviceLogDlg::chooseFilter() {
 }
 
 void DeviceLogDlg::exportList() {
-    QFileDialog dialog(this);
-    dialog.setObjectName(QStringLiteral("exportDialog"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    setDialogFilter(dialog, LOG_FILE_FILTER);
-    dialog.setDefaultSuffix(QLatin1String(LOG_FILE_EXTENSION));
-    dialog.selectFile(QLatin1String(LOG_FILE_NAME));
     const QString path = chooseFile(
-        dialog, {}, [](const QString& chosen) { return parentFolderExists(chosen.toStdString()); });
+        this,
+        [](QFileDialog& dialog) {
+            dialog.setObjectName(QStringLiteral("exportDialog"));
+            dialog.setAcceptMode(QFileDialog::AcceptSave);
+            dialog.setFileMode(QFileDialog::AnyFile);
+            setDialogFilter(dialog, LOG_FILE_FILTER);
+            dialog.setDefaultSuffix(QLatin1String(LOG_FILE_EXTENSION));
+            dialog.selectFile(QLatin1String(LOG_FILE_NAME));
+        },
+        {}, [](const QString& chosen) { return parentFolderExists(chosen.toStdString()); });
     if (path.isEmpty())
         return;
     try {

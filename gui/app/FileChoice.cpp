@@ -17,18 +17,19 @@ void setDialogFilter(QFileDialog& dialog, const char* filter) {
     dialog.setOption(QFileDialog::HideNameFilterDetails);
 }
 
-QString chooseFile(QFileDialog& dialog, const QString& rememberedPath,
-                   const std::function<bool(const QString&)>& usable) {
+QString chooseFile(QWidget* parent, const std::function<void(QFileDialog&)>& setUp,
+                   const QString& rememberedPath, const std::function<bool(const QString&)>& usable) {
     QString remembered = rememberedPath;
     for (;;) {
+        // A new dialog each time: the refused name does not stay in it.
+        QFileDialog dialog(parent);
+        setUp(dialog);
         if (RunFileDialog(dialog, remembered) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return {};
         const QString chosen = dialog.selectedFiles().constFirst();
         if (usable(chosen))
             return chosen;
-        // Again where the user was, with an empty name.
         remembered = dialog.directory().absolutePath();
-        dialog.selectFile(QString());
     }
 }
 

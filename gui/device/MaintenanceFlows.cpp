@@ -58,14 +58,16 @@ void runFormatMemory(PageHost& host, QWidget* parent) {
 }
 
 void runFirmwareUpdate(PageHost& host, QWidget* parent) {
-    QFileDialog dialog(parent);
-    dialog.setObjectName(QStringLiteral("firmwareDialog"));
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    setDialogFilter(dialog, FIRMWARE_FILE_FILTER);
     // Starts in the process's current folder; a name that is no file to read asks again.
-    const QString image =
-        chooseFile(dialog, {}, [](const QString& chosen) { return isRegularFile(chosen.toStdString()); });
+    const QString image = chooseFile(
+        parent,
+        [](QFileDialog& dialog) {
+            dialog.setObjectName(QStringLiteral("firmwareDialog"));
+            dialog.setAcceptMode(QFileDialog::AcceptOpen);
+            dialog.setFileMode(QFileDialog::ExistingFile);
+            setDialogFilter(dialog, FIRMWARE_FILE_FILTER);
+        },
+        {}, [](const QString& chosen) { return isRegularFile(chosen.toStdString()); });
     if (image.isEmpty())
         return;
     DialogMaintenanceHost ui(host, parent);

@@ -144,9 +144,9 @@ private slots:
 
         const QStringList offered = exportTo(dialog, "start.txt");
         QCOMPARE(offered, QStringList({"log.txt", "Log files (*.txt) (*.txt)"}));
-        QCOMPARE(contents(folder.filePath("start.txt")),
-                 QByteArray("0\t") + DATE + "\tStart record\trecord number 1\r\n" + "1\t" + DATE +
-                     "\tStart record\trecord number 2\r\n");
+        QCOMPARE(contents(folder.filePath("start.txt")), QByteArray("0\t") + DATE +
+                                                             "\tStart record\trecord number 1\r\n" + "1\t" +
+                                                             DATE + "\tStart record\trecord number 2\r\n");
     }
 
     void theExportIsInTheLanguageAndCodePageOfTheProgram() {
@@ -162,10 +162,12 @@ private slots:
         delete russian;
         installLanguage(Language::English);
         // "Конец записи" and "запись номер 1, CRC данных 1A2Bh, CRC заголовка 00FFh" in windows-1251.
-        QCOMPARE(contents(folder.filePath("russian.txt")),
-                 QByteArray("0\t") + DATE +
-                     "\t\xCA\xEE\xED\xE5\xF6 \xE7\xE0\xEF\xE8\xF1\xE8\t\xE7\xE0\xEF\xE8\xF1\xFC \xED\xEE\xEC\xE5\xF0 "
-                     "1, CRC \xE4\xE0\xED\xED\xFB\xF5 1A2Bh, CRC \xE7\xE0\xE3\xEE\xEB\xEE\xE2\xEA\xE0 00FFh\r\n");
+        QCOMPARE(
+            contents(folder.filePath("russian.txt")),
+            QByteArray("0\t") + DATE +
+                "\t\xCA\xEE\xED\xE5\xF6 \xE7\xE0\xEF\xE8\xF1\xE8\t\xE7\xE0\xEF\xE8\xF1\xFC "
+                "\xED\xEE\xEC\xE5\xF0 "
+                "1, CRC \xE4\xE0\xED\xED\xFB\xF5 1A2Bh, CRC \xE7\xE0\xE3\xEE\xEB\xEE\xE2\xEA\xE0 00FFh\r\n");
     }
 
     void aNameInAFolderThatIsNotThereAsksAgain() {
