@@ -125,6 +125,21 @@ private slots:
         QVERIFY(w.device->isOpen());
     }
 
+    void aRecorderThatGoesWhileTheFormatIsChosenEndsTheFlowQuietly() {
+        FlowWindow w;
+        QVERIFY(w.openAndWatch());
+        bool closedItself = false;
+        auto unplug = whenModal<FormatDlg>([&](FormatDlg* dialog) {
+            w.setup.stop();
+            closedItself = QTest::qWaitFor([dialog] { return !dialog->isVisible(); }, 5000);
+        });
+        MessageBoxAnswers boxes({});
+        runFormatMemory(*w.window, w.window.get());
+        QVERIFY(closedItself);
+        QVERIFY(boxes.boxes.empty());
+        QVERIFY(std::find(w.events.begin(), w.events.end(), int(STORAGE_ATTACHED)) == w.events.end());
+    }
+
     void writeManagerAsksFirstAndReachesItsSuccessMessage() {
         FlowWindow w;
         QVERIFY(w.openAndWatch());
