@@ -8,8 +8,11 @@
 #include "device/Device.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QSettings>
@@ -102,6 +105,18 @@ template <class T> std::unique_ptr<QTimer> whenModal(std::function<void(T*)> act
     });
     timer->start();
     return timer;
+}
+
+// Chooses path in an open file dialog and accepts it, as typing the name and pressing the button
+// does. (selectFile leaves the name field alone while it has the focus.)
+inline void chooseInFileDialog(QFileDialog* dialog, const QString& path) {
+    // A file the dialog proposed and found selected in its lists would win over the typed name.
+    for (auto* view : dialog->findChildren<QAbstractItemView*>())
+        if (view->selectionModel())
+            view->selectionModel()->clearSelection();
+    if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        name->setText(path); // a full path typed there is taken as it is
+    static_cast<QDialog*>(dialog)->accept();
 }
 
 // Answers the message boxes that come up, one after the other, by pressing the buttons with these

@@ -76,8 +76,7 @@ class DeviceLogTest : public QObject {
         QStringList offered;
         auto answer = whenModal<QFileDialog>([&](QFileDialog* save) {
             offered << save->selectedFiles().value(0).section('/', -1) << save->nameFilters();
-            save->selectFile(folder.filePath(name));
-            static_cast<QDialog*>(save)->accept(); // as the Save button does
+            chooseInFileDialog(save, folder.filePath(name));
         });
         click(&dialog, "export");
         return offered;
@@ -179,8 +178,7 @@ private slots:
         std::unique_ptr<QTimer> again;
         auto first = whenModal<QFileDialog>([&](QFileDialog* save) {
             ++shown;
-            save->selectFile(folder.filePath("missing/log.txt"));
-            static_cast<QDialog*>(save)->accept(); // as the Save button does
+            chooseInFileDialog(save, folder.filePath("missing/log.txt"));
             again = whenModal<QFileDialog>([&](QFileDialog* retry) {
                 ++shown;
                 retry->reject();
@@ -189,6 +187,21 @@ private slots:
         click(&dialog, "export");
         QCOMPARE(shown, 2);
         QVERIFY(!QDir(folder.filePath("missing")).exists());
+    }
+
+    void aFileThatCannotBeWrittenIsReportedWithTheExclamationIcon() {
+        const DeviceLog log = sampleLog();
+        EventFilter filter;
+        DeviceLogDlg dialog(log, filter, nullptr);
+        dialog.show();
+        auto save = whenModal<QFileDialog>([](QFileDialog* chooser) {
+            chooseInFileDialog(chooser, "/proc/log.txt"); // a folder that takes no new files
+        });
+        MessageBoxAnswers boxes({"OK"});
+        click(&dialog, "export");
+        QCOMPARE(boxes.boxes.size(), size_t(1));
+        QCOMPARE(boxes.boxes[0].icon, QMessageBox::Warning);
+        QVERIFY2(boxes.boxes[0].text.contains("/proc/"), qPrintable(boxes.boxes[0].text));
     }
 
     void thePlacementAndTheColumnWidthsAreKept() {

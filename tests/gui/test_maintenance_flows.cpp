@@ -69,12 +69,10 @@ private slots:
         auto choose = whenModal<QFileDialog>([&](QFileDialog* open) {
             startedIn = open->directory().absolutePath();
             filters = open->nameFilters();
-            open->selectFile(pipe);
-            static_cast<QDialog*>(open)->accept(); // as the Open button does
+            chooseInFileDialog(open, pipe);
             again = whenModal<QFileDialog>([&](QFileDialog* retry) {
                 secondName = retry->selectedFiles().value(0).section('/', -1);
-                retry->selectFile(folder.filePath("update.bin"));
-                static_cast<QDialog*>(retry)->accept();
+                chooseInFileDialog(retry, folder.filePath("update.bin"));
             });
         });
         QString jobTitle;
