@@ -7,9 +7,15 @@
 #include <QHBoxLayout>
 #include <QListView>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace korvel::gui {
+
+namespace {
+// The list never gets shorter than this on a small screen; the dialog can be made taller.
+constexpr int MIN_VISIBLE_ROWS = 10;
+} // namespace
 
 EventFilterDlg::EventFilterDlg(EventFilter& filter, QWidget* parent)
     : QDialog(parent), filter_(filter), model_(new EventFilterModel(filter, this)),
@@ -22,8 +28,8 @@ EventFilterDlg::EventFilterDlg(EventFilter& filter, QWidget* parent)
     list_->setUniformItemSizes(true);
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list_->setCurrentIndex(model_->index(0));
-    // Every row at once, without a scroll bar where the screen has room.
-    list_->setMinimumSize(list_->sizeHintForColumn(0) + 40, list_->sizeHintForRow(0) * EVENT_FILTER_ROWS + 6);
+    const int rowHeight = list_->sizeHintForRow(0);
+    list_->setMinimumSize(list_->sizeHintForColumn(0) + 40, rowHeight * MIN_VISIBLE_ROWS);
 
     auto* all = new QPushButton(tr("All"), this);
     all->setObjectName(QStringLiteral("all"));
@@ -40,6 +46,13 @@ EventFilterDlg::EventFilterDlg(EventFilter& filter, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(list_);
     layout->addLayout(buttons);
+
+    // Every row at once, without a scroll bar, where the screen has room for it.
+    const int allRows = rowHeight * EVENT_FILTER_ROWS + 2 * list_->frameWidth();
+    const int room =
+        screen()->availableGeometry().height() * 4 / 5 - (sizeHint().height() - list_->minimumHeight());
+    resize(sizeHint().width(),
+           sizeHint().height() - list_->minimumHeight() + qBound(list_->minimumHeight(), allRows, room));
 }
 
 void EventFilterDlg::accept() {
