@@ -4,6 +4,7 @@
 #include "app/Bytes.h"
 #include "app/Errors.h"
 #include "app/FileHandle.h"
+#include "app/LocalText.h"
 #include "app/Format.h"
 #include "app/Messages.h"
 #include "app/PendingFile.h"
@@ -58,7 +59,7 @@ std::vector<EventRecord> DeviceLog::shown(const EventFilter& filter) const {
 }
 
 EventRow eventRow(const EventRecord& record, int number) {
-    return {number, EventDateText(record.time()), EventName(record.code()), EventDetail(record),
+    return {number, EventDateText(record.time()), localText(EventName(record.code())), EventDetail(record),
             EventIcon(record.code())};
 }
 

@@ -14,6 +14,10 @@
 namespace korvel {
 
 inline constexpr char LOG_IS_EMPTY[] = "Log is empty";
+// The save dialog of the export.
+inline constexpr char LOG_FILE_FILTER[] = "Log files (*.txt)|*.txt|";
+inline constexpr char LOG_FILE_NAME[] = "log.txt";
+inline constexpr char LOG_FILE_EXTENSION[] = "txt";
 
 inline constexpr uint8_t OP_LOG_LENGTH = 0x5A;
 inline constexpr uint8_t OP_LOG_PAGE = 0x5B;
@@ -44,7 +48,8 @@ private:
     uint32_t length_ = 0;
 };
 
-// One line of the "Device events" list: its Number is its position in the shown list.
+// One line of the "Device events" list: its Number is its position in the shown list. The event
+// name and the details are in the user-interface language.
 struct EventRow {
     int number = 0;
     std::string date;

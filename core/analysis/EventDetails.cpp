@@ -3,7 +3,7 @@
 
 #include "analysis/TextCut.h"
 #include "app/Bytes.h"
-#include "app/Format.h"
+#include "app/LocalText.h"
 #include "platform/CodePage.h"
 #include "settings/SourceText.h"
 #include "settings/TimerTexts.h"
@@ -40,43 +40,44 @@ std::string detailOf(uint8_t code, const uint8_t* d) {
     case 1: {
         std::string time = EventDateText(getLe32(d));
         cutToCharacters(time, MAX_CHANGE_TIME_TEXT);
-        return format("%s, id %i", time.c_str(), static_cast<int32_t>(getLe32(d + 4)));
+        return localFormat("%s, id %i", time.c_str(), static_cast<int32_t>(getLe32(d + 4)));
     }
     case 2:
-        return format("record number %u", getLe32(d));
+        return localFormat("record number %u", getLe32(d));
     case 3:
-        return format("record number %u, data CRC %04Xh, header CRC %04Xh", getLe32(d), getLe16(d + 4),
-                      getLe16(d + 6));
+        return localFormat("record number %u, data CRC %04Xh, header CRC %04Xh", getLe32(d), getLe16(d + 4),
+                           getLe16(d + 6));
     case 4:
-        return d[0] == 0 ? "on" : d[0] == 1 ? "change" : "off";
+        return localText(d[0] == 0 ? "on" : d[0] == 1 ? "change" : "off");
     case 5:
-        return format("new serial is %i", getLe16(d));
+        return localFormat("new serial is %i", getLe16(d));
     case 6:
-        return format("new samplerate is %iHz", static_cast<int32_t>(getLe32(d)));
+        return localFormat("new samplerate is %iHz", static_cast<int32_t>(getLe32(d)));
     case 7:
-        return format("new channels number is %i", d[0]);
+        return localFormat("new channels number is %i", d[0]);
     case 8: {
         static const char* const formats[] = {"A-Law", "Mu-Law", "PCM-16", "PCM-24"};
-        return d[0] < 4 ? formats[d[0]] : "Unknown format";
+        return localText(d[0] < 4 ? formats[d[0]] : "Unknown format");
     }
     case 9:
-        return format("activity time %u s", getLe32(d));
+        return localFormat("activity time %u s", getLe32(d));
     case 10:
-        return getLe16(d) == 0 ? "voice activity off" : format("activity level %u", getLe16(d));
+        return getLe16(d) == 0 ? localText("voice activity off")
+                               : localFormat("activity level %u", getLe16(d));
     case 11: {
         const uint32_t seconds = getLe32(d);
-        return seconds == 0 ? "Off"
-                            : format("On (%u hours, %u minutes)", seconds / 3600, seconds % 3600 / 60);
+        return seconds == 0 ? localText("Off")
+                            : localFormat("On (%u hours, %u minutes)", seconds / 3600, seconds % 3600 / 60);
     }
     case 12:
         return SourceText(d[0], 2);
     case 13: {
         static const char* const modes[] = {"Disabled", "Playback", "Erase"};
-        return d[0] < 3 ? modes[d[0]] : "Unknown state";
+        return localText(d[0] < 3 ? modes[d[0]] : "Unknown state");
     }
     case 14:
     case 21:
-        return onOff(d[0]);
+        return localText(onOff(d[0]));
     case 15: {
         TimerRecord timer;
         std::memcpy(timer.data(), d, timer.size());
@@ -86,19 +87,19 @@ std::string detailOf(uint8_t code, const uint8_t* d) {
     case 22:
         return fileName(d, 21);
     case 18:
-        return d[0] == 0 ? "highlevel" : "lowlevel";
+        return localText(d[0] == 0 ? "highlevel" : "lowlevel");
     case 20: {
         const uint8_t mode = d[2];
         if (mode == 1)
-            return "Automatic";
+            return localText("Automatic");
         if (mode == 2)
-            return "Adaptive";
-        return format("Manual (left channel: %.1f dB, right channel: %.1f dB)",
-                      static_cast<int8_t>(d[0]) * 0.5, static_cast<int8_t>(d[1]) * 0.5);
+            return localText("Adaptive");
+        return localFormat("Manual (left channel: %.1f dB, right channel: %.1f dB)",
+                           static_cast<int8_t>(d[0]) * 0.5, static_cast<int8_t>(d[1]) * 0.5);
     }
     case 23:
     case 24:
-        return profileName(d[0]);
+        return localText(profileName(d[0]));
     default:
         return {};
     }

@@ -29,7 +29,7 @@ int rowOf(const std::string& entry) {
     if (!entry.empty() && error == std::errc() && end == entry.data() + entry.size() && code <= 255)
         return eventFilterRow(static_cast<uint8_t>(code));
     for (int row = 0; row < EVENT_FILTER_ROWS; ++row)
-        if (sameText(entry, EventName(static_cast<uint8_t>(row == EVENT_FILTER_ROWS - 1 ? 255 : row))))
+        if (sameText(entry, EventName(eventFilterRowCode(row))))
             return row;
     throw formatException("No event is called \"%s\": give event names or codes 0-255", entry.c_str());
 }

@@ -53,6 +53,10 @@ int eventFilterRow(uint8_t code) {
     return code <= EVENT_LAST_KNOWN ? code : EVENT_FILTER_ROWS - 1;
 }
 
+uint8_t eventFilterRowCode(int row) {
+    return row >= 0 && row <= EVENT_LAST_KNOWN ? static_cast<uint8_t>(row) : 0xFF;
+}
+
 const char* EventName(uint8_t code) {
     return EVENT_NAMES[eventFilterRow(code)];
 }

@@ -53,14 +53,16 @@ template <typename Take> void splitEventLog(const uint8_t* log, size_t size, Tak
 
 size_t countEventRecords(const uint8_t* log, size_t size);
 
-// The event's name: "Start log" ... "Start after reset", "Unknown event" above 25.
+// The event's name in English: "Start log" ... "Start after reset", "Unknown event" above 25.
 const char* EventName(uint8_t code);
 // The row of the filter that decides whether records with this code are shown.
 int eventFilterRow(uint8_t code);
+// A code that the filter's row stands for (the last row: an unknown code).
+uint8_t eventFilterRowCode(int row);
 // Index into the strip of eight event icons.
 int EventIcon(uint8_t code);
 // The detail text of a record, by its code, its length and its data; empty when the length is not
-// the one the code requires.
+// the one the code requires. In the user-interface language.
 std::string EventDetail(const EventRecord& record);
 // A log time as the Date column shows it: the value as signed seconds since 1970 broken down as UTC
 // (the recorder counts its local time), "%c"; empty for a value of 0x80000000 or more.

@@ -18,4 +18,11 @@ std::string initialDialogFolder(const std::string& rememberedPath, const std::st
     return currentFolder;
 }
 
+bool parentFolderExists(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code ignored;
+    const fs::path parent = fs::path(path).parent_path();
+    return !path.empty() && fs::is_directory(parent.empty() ? fs::path(".") : parent, ignored);
+}
+
 } // namespace korvel

@@ -8,4 +8,8 @@ namespace korvel {
 
 std::string initialDialogFolder(const std::string& rememberedPath, const std::string& currentFolder);
 
+// True when the folder a chosen file name would go into exists (a save dialog's name must not ask
+// for a folder that is not there).
+bool parentFolderExists(const std::string& path);
+
 } // namespace korvel

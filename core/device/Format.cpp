@@ -54,6 +54,12 @@ void FullFormat(Device& device) {
 }
 
 bool FormatMemory(Device& device, MaintenanceHost& host, bool fast) {
+    // The recorder went away while the user chose: nothing to format, and its volume must not be
+    // announced again (the pages already show it gone).
+    if (!device.isOpen()) {
+        host.ask(MSG_OK, DEVICE_IO_ERROR);
+        return false;
+    }
     if (!fast) {
         if (host.ask(MSG_YES_NO_CANCEL | MSG_ICON_QUESTION, FULL_FORMAT_QUESTION) != ANSWER_YES)
             return false;

@@ -50,8 +50,8 @@ void FullFormat(Device& device);
 
 // The format flow after the "Formatting" dialog's Start. Fast: the wait dialog, then "Format complete"
 // or "Device I/O error", then the volume is announced lost and attached again. Full: the question,
-// then the request, the link closed and the recorder announced gone. True when the format was done
-// (fast) or requested (full).
+// then the request, the link closed and the recorder announced gone. A link already closed is
+// "Device I/O error" and nothing else. True when the format was done (fast) or requested (full).
 bool FormatMemory(Device& device, MaintenanceHost& host, bool fast);
 
 } // namespace korvel

@@ -1,5 +1,6 @@
 #include "device/SettingsPage.h"
 
+#include "analysis/DeviceLogDlg.h"
 #include "app/Ask.h"
 #include "app/ChangePinDlg.h"
 #include "app/ListColumns.h"
@@ -93,7 +94,7 @@ SettingsPage::SettingsPage(PageHost& host, QWidget* parent)
 
     for (QWidget* control : connectedControls())
         control->setEnabled(false);
-    // "Device log..." shows whether the recorder keeps a log; its dialog is not on this page yet.
+    // "Device log..." is there only while the recorder keeps a log.
     deviceLog_->setEnabled(false);
     deviceLog_->hide();
     timeLine_->hide();
@@ -108,6 +109,7 @@ SettingsPage::SettingsPage(PageHost& host, QWidget* parent)
     connect(loadProfile_, &QPushButton::clicked, this, &SettingsPage::loadProfile);
     connect(changePin_, &QPushButton::clicked, this, [this] { ChangePinDlg(device(), this).exec(); });
     connect(adjustTime_, &QPushButton::clicked, this, &SettingsPage::adjustTime);
+    connect(deviceLog_, &QPushButton::clicked, this, [this] { runDeviceLog(device(), this); });
     pageTimer_.setInterval(PAGE_TIMER_MS);
     connect(&pageTimer_, &QTimer::timeout, this, &SettingsPage::pageTick);
 

@@ -8,8 +8,14 @@
 #include "app/MainDlg.h"
 #include "device/Device.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -17,6 +23,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace korvel::test {
 
@@ -117,5 +124,60 @@ template <class T> std::unique_ptr<QTimer> whenModal(std::function<void(T*)> act
     timer->start();
     return timer;
 }
+
+// Chooses path in an open file dialog and accepts it, as typing the name and pressing the button
+// does. (selectFile leaves the name field alone while it has the focus.)
+inline void chooseInFileDialog(QFileDialog* dialog, const QString& path) {
+    // A file the dialog proposed and found selected in its lists would win over the typed name.
+    for (auto* view : dialog->findChildren<QAbstractItemView*>())
+        if (view->selectionModel())
+            view->selectionModel()->clearSelection();
+    if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        name->setText(path); // a full path typed there is taken as it is
+    static_cast<QDialog*>(dialog)->accept();
+}
+
+// Answers the message boxes that come up, one after the other, by pressing the buttons with these
+// texts in turn (a box beyond the list gets its escape button), and keeps what each box said.
+class MessageBoxAnswers {
+public:
+    struct Box {
+        QString text;
+        QMessageBox::Icon icon;
+    };
+    std::vector<Box> boxes;
+
+    explicit MessageBoxAnswers(QStringList buttons) : buttons_(std::move(buttons)) {
+        timer_.setInterval(20);
+        QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] { answer(); });
+        timer_.start();
+    }
+    QStringList texts() const {
+        QStringList all;
+        for (const Box& box : boxes)
+            all << box.text;
+        return all;
+    }
+
+private:
+    void answer() {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible() || box == answered_)
+            return;
+        answered_ = box;
+        boxes.push_back({box->text(), box->icon()});
+        const QString button = buttons_.isEmpty() ? QString() : buttons_.takeFirst();
+        for (QAbstractButton* b : box->buttons())
+            if (b->text() == button) {
+                b->click();
+                return;
+            }
+        box->reject();
+    }
+
+    QStringList buttons_;
+    QTimer timer_;
+    QPointer<QMessageBox> answered_;
+};
 
 } // namespace korvel::test

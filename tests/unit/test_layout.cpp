@@ -1,8 +1,9 @@
 // The shared controls' arithmetic: anchors, remembered placements, column widths, page stepping,
-// the bar gauge's picture and where file dialogs open.
+// the bar gauge's picture, where file dialogs open and the file types they offer.
 #include "app/ColumnWidth.h"
 #include "app/DialogFileName.h"
 #include "app/DialogFolder.h"
+#include "app/FileFilter.h"
 #include "app/GaugePainting.h"
 #include "app/Layout.h"
 #include "app/Pages.h"
@@ -147,6 +148,9 @@ TEST(DialogFolder, RememberedFolderElseItsFileFolderElseTheCurrentOne) {
     fs::remove_all(folder / "keys");
     EXPECT_EQ(initialDialogFolder((folder / "keys").string(), current), folder.string());
     EXPECT_EQ(initialDialogFolder("", current), current);
+    EXPECT_TRUE(parentFolderExists((folder / "log.txt").string()));
+    EXPECT_FALSE(parentFolderExists((folder / "keys" / "log.txt").string()));
+    EXPECT_FALSE(parentFolderExists(""));
     fs::remove_all(folder);
 }
 
@@ -159,4 +163,16 @@ TEST(DialogFolder, AFileDialogProposesOnlyANameTheFileSystemCanTake) {
         EXPECT_EQ(dialogPresetName(path), "") << path;
     }
     EXPECT_TRUE(isUsableFileName(std::string(255, 'a')));
+}
+
+TEST(FileDialogFilter, EachDescriptionGetsItsPatternsAndAllFilesTakesNamesWithoutADot) {
+    using V = std::vector<std::string>;
+    EXPECT_EQ(fileDialogNameFilters("Firmware files (*.bin)|*.bin|All files (*.*)|*.*|"),
+              (V{"Firmware files (*.bin) (*.bin)", "All files (*.*) (*)"}));
+    EXPECT_EQ(fileDialogNameFilters("Audio files (*.wav;*.rng)|*.wav;*.rng|"),
+              (V{"Audio files (*.wav;*.rng) (*.wav *.rng)"}));
+    // Without the closing bar, and with a description that lost its patterns.
+    EXPECT_EQ(fileDialogNameFilters("Log files|*.txt"), (V{"Log files (*.txt)"}));
+    EXPECT_EQ(fileDialogNameFilters("Log files|"), V{});
+    EXPECT_EQ(fileDialogNameFilters(""), V{});
 }

@@ -478,3 +478,16 @@ TEST(FormatFlow, FastFormatReportsAndAnnouncesTheVolumeAgain) {
     EXPECT_THAT(host.events, ElementsAre(STORAGE_LOST, STORAGE_ATTACHED));
     EXPECT_TRUE(link.device.isOpen());
 }
+
+TEST(FormatFlow, ALinkClosedBeforeStartIsADeviceErrorWithoutEvents) {
+    for (const bool fast : {true, false}) {
+        Link link;
+        link.device.Close();
+        FlowHost host;
+        host.answers = {ANSWER_YES};
+        EXPECT_FALSE(FormatMemory(link.device, host, fast));
+        EXPECT_THAT(host.shown, ElementsAre(DEVICE_IO_ERROR));
+        EXPECT_FALSE(host.waited);
+        EXPECT_TRUE(host.events.empty());
+    }
+}

@@ -713,6 +713,262 @@ Error code: %u</source>
         <source>PCM %d bits</source>
         <translation>PCM %d бит</translation>
     </message>
+    <message>
+        <source>Start log</source>
+        <translation>Начало журнала</translation>
+    </message>
+    <message>
+        <source>Change time</source>
+        <translation>Изменение времени</translation>
+    </message>
+    <message>
+        <source>Start record</source>
+        <translation>Начало записи</translation>
+    </message>
+    <message>
+        <source>Stop record</source>
+        <translation>Конец записи</translation>
+    </message>
+    <message>
+        <source>PIN changed</source>
+        <translation>Изменение PIN-кода</translation>
+    </message>
+    <message>
+        <source>Samplerate</source>
+        <translation>Частота дискретизации</translation>
+    </message>
+    <message>
+        <source>Channels number</source>
+        <translation>Число каналов</translation>
+    </message>
+    <message>
+        <source>Audio format</source>
+        <translation>Формат записи</translation>
+    </message>
+    <message>
+        <source>Voice activity time</source>
+        <translation>Время голосовой активации</translation>
+    </message>
+    <message>
+        <source>Voice activity level</source>
+        <translation>Порог голосовой активации</translation>
+    </message>
+    <message>
+        <source>Ring duration</source>
+        <translation>Длительность кольца</translation>
+    </message>
+    <message>
+        <source>Audio source</source>
+        <translation>Источник сигнала</translation>
+    </message>
+    <message>
+        <source>Erase button</source>
+        <translation>Кнопка стирания</translation>
+    </message>
+    <message>
+        <source>Through channel</source>
+        <translation>Сквозной канал</translation>
+    </message>
+    <message>
+        <source>Timer</source>
+        <translation>Таймер</translation>
+    </message>
+    <message>
+        <source>Manager</source>
+        <translation>Manager</translation>
+    </message>
+    <message>
+        <source>Delete file</source>
+        <translation>Удаление файла</translation>
+    </message>
+    <message>
+        <source>Memory format</source>
+        <translation>Форматирование памяти</translation>
+    </message>
+    <message>
+        <source>Firmware</source>
+        <translation>Встроенное ПО</translation>
+    </message>
+    <message>
+        <source>Gain level</source>
+        <translation>Уровень усиления</translation>
+    </message>
+    <message>
+        <source>Indicator state</source>
+        <translation>Индикатор</translation>
+    </message>
+    <message>
+        <source>Play file</source>
+        <translation>Воспроизведение файла</translation>
+    </message>
+    <message>
+        <source>Save profile</source>
+        <translation>Сохранение профиля</translation>
+    </message>
+    <message>
+        <source>Load profile</source>
+        <translation>Загрузка профиля</translation>
+    </message>
+    <message>
+        <source>Start after reset</source>
+        <translation>Запуск после сброса</translation>
+    </message>
+    <message>
+        <source>Unknown event</source>
+        <translation>Неизвестное событие</translation>
+    </message>
+    <message>
+        <source>Event</source>
+        <translation>Событие</translation>
+    </message>
+    <message>
+        <source>Number</source>
+        <translation>Номер</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Дата</translation>
+    </message>
+    <message>
+        <source>Details</source>
+        <translation>Подробности</translation>
+    </message>
+    <message>
+        <source>%s, id %i</source>
+        <translation>%s, id %i</translation>
+    </message>
+    <message>
+        <source>record number %u</source>
+        <translation>запись номер %u</translation>
+    </message>
+    <message>
+        <source>record number %u, data CRC %04Xh, header CRC %04Xh</source>
+        <translation>запись номер %u, CRC данных %04Xh, CRC заголовка %04Xh</translation>
+    </message>
+    <message>
+        <source>on</source>
+        <translation>включён</translation>
+    </message>
+    <message>
+        <source>change</source>
+        <translation>изменён</translation>
+    </message>
+    <message>
+        <source>off</source>
+        <translation>выключен</translation>
+    </message>
+    <message>
+        <source>new serial is %i</source>
+        <translation>новый серийный номер %i</translation>
+    </message>
+    <message>
+        <source>new samplerate is %iHz</source>
+        <translation>новая частота дискретизации %i Гц</translation>
+    </message>
+    <message>
+        <source>new channels number is %i</source>
+        <translation>новое число каналов %i</translation>
+    </message>
+    <message>
+        <source>A-Law</source>
+        <translation>A-Law</translation>
+    </message>
+    <message>
+        <source>Mu-Law</source>
+        <translation>Mu-Law</translation>
+    </message>
+    <message>
+        <source>PCM-16</source>
+        <translation>PCM-16</translation>
+    </message>
+    <message>
+        <source>PCM-24</source>
+        <translation>PCM-24</translation>
+    </message>
+    <message>
+        <source>activity time %u s</source>
+        <translation>время активации %u с</translation>
+    </message>
+    <message>
+        <source>voice activity off</source>
+        <translation>голосовая активация выключена</translation>
+    </message>
+    <message>
+        <source>activity level %u</source>
+        <translation>порог активации %u</translation>
+    </message>
+    <message>
+        <source>highlevel</source>
+        <translation>высокоуровневое</translation>
+    </message>
+    <message>
+        <source>lowlevel</source>
+        <translation>низкоуровневое</translation>
+    </message>
+    <message>
+        <source>default settings</source>
+        <translation>заводские настройки</translation>
+    </message>
+    <message>
+        <source>profile 1</source>
+        <translation>профиль 1</translation>
+    </message>
+    <message>
+        <source>profile 2</source>
+        <translation>профиль 2</translation>
+    </message>
+    <message>
+        <source>profile 3</source>
+        <translation>профиль 3</translation>
+    </message>
+    <message>
+        <source>current profile</source>
+        <translation>текущий профиль</translation>
+    </message>
+    <message>
+        <source>Log is empty</source>
+        <translation>Журнал пуст</translation>
+    </message>
+    <message>
+        <source>Log files (*.txt)|*.txt|</source>
+        <translation>Файлы журнала (*.txt)|*.txt|</translation>
+    </message>
+    <message>
+        <source>Formatting</source>
+        <translation>Форматирование</translation>
+    </message>
+    <message>
+        <source>Attention! After formatting all records on the device will be lost!</source>
+        <translation>Внимание! После форматирования все записи на устройстве будут потеряны!</translation>
+    </message>
+    <message>
+        <source>Fast</source>
+        <translation>Быстрое</translation>
+    </message>
+    <message>
+        <source>Device will be disconnected for one minute. Continue?</source>
+        <translation>Устройство будет отключено на одну минуту. Продолжить?</translation>
+    </message>
+    <message>
+        <source>Format complete</source>
+        <translation>Форматирование завершено</translation>
+    </message>
+    <message>
+        <source>Firmware updated. Now the device will be rebooted to apply updates.</source>
+        <translation>Встроенное ПО обновлено. Сейчас устройство перезагрузится, чтобы применить обновление.</translation>
+    </message>
+    <message>
+        <source>Do you want to write Manager to device?</source>
+        <translation>Записать Manager на устройство?</translation>
+    </message>
+    <message>
+        <source>Manager written successfully</source>
+        <translation>Manager успешно записан</translation>
+    </message>
+    <message>
+        <source>Firmware files (*.bin)|*.bin|All files (*.*)|*.*|</source>
+        <translation>Файлы встроенного ПО (*.bin)|*.bin|Все файлы (*.*)|*.*|</translation>
+    </message>
 </context>
 <context>
     <name>korvel::gui::AboutDlg</name>
@@ -754,6 +1010,25 @@ Error code: %u</source>
     <message>
         <source>Cancel</source>
         <translation>Отмена</translation>
+    </message>
+</context>
+<context>
+    <name>korvel::gui::DeviceLogDlg</name>
+    <message>
+        <source>Filter...</source>
+        <translation>Фильтр...</translation>
+    </message>
+    <message>
+        <source>Export...</source>
+        <translation>Экспорт...</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
+    <message>
+        <source>Device events</source>
+        <translation>События устройства</translation>
     </message>
 </context>
 <context>
@@ -799,10 +1074,40 @@ Error code: %u</source>
     </message>
 </context>
 <context>
+    <name>korvel::gui::EventFilterDlg</name>
+    <message>
+        <source>Event Filter</source>
+        <translation>Фильтр событий</translation>
+    </message>
+    <message>
+        <source>Events shown</source>
+        <translation>Показываемые события</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>Все</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Ни одного</translation>
+    </message>
+</context>
+<context>
     <name>korvel::gui::ExecuteDlg</name>
     <message>
         <source>Cancel</source>
         <translation>Отмена</translation>
+    </message>
+</context>
+<context>
+    <name>korvel::gui::FormatDlg</name>
+    <message>
+        <source>Format type</source>
+        <translation>Тип форматирования</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Начать</translation>
     </message>
 </context>
 <context>

@@ -1,10 +1,12 @@
 // What every shot program shares: its two arguments (the output folder and the language, which it
-// installs) and saving a widget as OUTPUT_FOLDER/NAME-LANGUAGE.png.
+// installs), saving a widget as OUTPUT_FOLDER/NAME-LANGUAGE.png, and a dialog after it ran a while.
 #pragma once
 
 #include "app/Translation.h"
 
+#include <QDialog>
 #include <QString>
+#include <QTest>
 #include <QWidget>
 #include <cstdio>
 
@@ -33,6 +35,14 @@ public:
             std::fprintf(stderr, "could not write %s\n", qPrintable(path));
         else
             std::printf("%s\n", qPrintable(path));
+    }
+
+    // Shows a dialog beside the window, lets it run for a while (its meters tick) and saves it.
+    void shoot(QDialog& dialog, const char* name, int runMs = 300) const {
+        dialog.show();
+        QTest::qWait(runMs);
+        save(&dialog, name);
+        dialog.close();
     }
 
 private:

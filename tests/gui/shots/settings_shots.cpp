@@ -25,7 +25,6 @@
 #include <QMenu>
 #include <QScreen>
 #include <QTest>
-#include <cstdio>
 
 using namespace korvel;
 using namespace korvel::gui;
@@ -41,10 +40,7 @@ void save(QWidget* widget, const char* name) {
 
 // Shows a dialog beside the window, lets it run for a while (its meters tick) and saves it.
 void shoot(QDialog& dialog, const char* name, int runMs = 300) {
-    dialog.show();
-    QTest::qWait(runMs);
-    save(&dialog, name);
-    dialog.close();
+    output.shoot(dialog, name, runMs);
 }
 
 } // namespace

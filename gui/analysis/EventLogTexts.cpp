@@ -1,0 +1,73 @@
+// Texts the core owns that the "Device events" dialog and its filter show, marked for the
+// translation tools (context "core"): the event names, the column titles, the detail texts and
+// their templates, the messages of the command and the export's file types.
+#include <QtGlobal>
+
+namespace {
+[[maybe_unused]] const char* const EVENT_LOG_CORE_TEXTS[] = {
+    // Event names.
+    QT_TRANSLATE_NOOP("core", "Start log"),
+    QT_TRANSLATE_NOOP("core", "Change time"),
+    QT_TRANSLATE_NOOP("core", "Start record"),
+    QT_TRANSLATE_NOOP("core", "Stop record"),
+    QT_TRANSLATE_NOOP("core", "PIN changed"),
+    QT_TRANSLATE_NOOP("core", "Serial number"),
+    QT_TRANSLATE_NOOP("core", "Samplerate"),
+    QT_TRANSLATE_NOOP("core", "Channels number"),
+    QT_TRANSLATE_NOOP("core", "Audio format"),
+    QT_TRANSLATE_NOOP("core", "Voice activity time"),
+    QT_TRANSLATE_NOOP("core", "Voice activity level"),
+    QT_TRANSLATE_NOOP("core", "Ring duration"),
+    QT_TRANSLATE_NOOP("core", "Audio source"),
+    QT_TRANSLATE_NOOP("core", "Erase button"),
+    QT_TRANSLATE_NOOP("core", "Through channel"),
+    QT_TRANSLATE_NOOP("core", "Timer"),
+    QT_TRANSLATE_NOOP("core", "Manager"),
+    QT_TRANSLATE_NOOP("core", "Delete file"),
+    QT_TRANSLATE_NOOP("core", "Memory format"),
+    QT_TRANSLATE_NOOP("core", "Firmware"),
+    QT_TRANSLATE_NOOP("core", "Gain level"),
+    QT_TRANSLATE_NOOP("core", "Indicator state"),
+    QT_TRANSLATE_NOOP("core", "Play file"),
+    QT_TRANSLATE_NOOP("core", "Save profile"),
+    QT_TRANSLATE_NOOP("core", "Load profile"),
+    QT_TRANSLATE_NOOP("core", "Start after reset"),
+    QT_TRANSLATE_NOOP("core", "Unknown event"),
+    // Columns.
+    QT_TRANSLATE_NOOP("core", "Event"),
+    QT_TRANSLATE_NOOP("core", "Number"),
+    QT_TRANSLATE_NOOP("core", "Date"),
+    QT_TRANSLATE_NOOP("core", "Details"),
+    // Details.
+    QT_TRANSLATE_NOOP("core", "%s, id %i"),
+    QT_TRANSLATE_NOOP("core", "record number %u"),
+    QT_TRANSLATE_NOOP("core", "record number %u, data CRC %04Xh, header CRC %04Xh"),
+    QT_TRANSLATE_NOOP("core", "on"),
+    QT_TRANSLATE_NOOP("core", "change"),
+    QT_TRANSLATE_NOOP("core", "off"),
+    QT_TRANSLATE_NOOP("core", "new serial is %i"),
+    QT_TRANSLATE_NOOP("core", "new samplerate is %iHz"),
+    QT_TRANSLATE_NOOP("core", "new channels number is %i"),
+    QT_TRANSLATE_NOOP("core", "A-Law"),
+    QT_TRANSLATE_NOOP("core", "Mu-Law"),
+    QT_TRANSLATE_NOOP("core", "PCM-16"),
+    QT_TRANSLATE_NOOP("core", "PCM-24"),
+    QT_TRANSLATE_NOOP("core", "Unknown format"),
+    QT_TRANSLATE_NOOP("core", "activity time %u s"),
+    QT_TRANSLATE_NOOP("core", "voice activity off"),
+    QT_TRANSLATE_NOOP("core", "activity level %u"),
+    QT_TRANSLATE_NOOP("core", "On (%u hours, %u minutes)"),
+    QT_TRANSLATE_NOOP("core", "Unknown state"),
+    QT_TRANSLATE_NOOP("core", "highlevel"),
+    QT_TRANSLATE_NOOP("core", "lowlevel"),
+    QT_TRANSLATE_NOOP("core", "Manual (left channel: %.1f dB, right channel: %.1f dB)"),
+    QT_TRANSLATE_NOOP("core", "default settings"),
+    QT_TRANSLATE_NOOP("core", "profile 1"),
+    QT_TRANSLATE_NOOP("core", "profile 2"),
+    QT_TRANSLATE_NOOP("core", "profile 3"),
+    QT_TRANSLATE_NOOP("core", "current profile"),
+    // The command and the export.
+    QT_TRANSLATE_NOOP("core", "Log is empty"),
+    QT_TRANSLATE_NOOP("core", "Log files (*.txt)|*.txt|"),
+};
+} // namespace
