@@ -1,5 +1,7 @@
 #include "app/Errors.h"
 #include "app/Messages.h"
+#include "app/FileHandle.h"
+#include "recordings/CopyCheck.h"
 #include "recordings/ImportIndex.h"
 #include "recordings/ImportJob.h"
 #include "recordings/SignatureVerification.h"
@@ -404,4 +406,39 @@ TEST_F(ImportTest, FailuresOfOneRecordingAreReportedAndTheOthersImported) {
     // Copied as it is when asked.
     EXPECT_EQ(import({.unroll = false}).report.imported,
               std::vector<std::string>{"KRVL2_00417/records/LOOP0001.RNG"});
+}
+
+TEST_F(ImportTest, ASourceCutShortDuringTheCheckIsAReadFailureNotACrash) {
+    // The check sees both files in memory: a page of the source that is gone when it is touched
+    // (the recorder unplugged, the file cut short) must fail the file, not end the program.
+    const std::string source = dir / "long.wav", copy = dir / "copy.wav";
+    writeBytes(source, pattern(12 << 20, 1));
+    writeBytes(copy, pattern(12 << 20, 1));
+    FileHandle original(source, FileHandle::Access::Read, FileHandle::Disposition::OpenExisting);
+    FileHandle copied(copy, FileHandle::Access::Read, FileHandle::Disposition::OpenExisting);
+    int blocks = 0;
+    const auto cutShort = [&](uint64_t) {
+        if (++blocks == 1)
+            ASSERT_EQ(truncate(source.c_str(), 4096), 0);
+    };
+    try {
+        copyMatches(copied, original, plainLayout(12 << 20), nullptr, cutShort);
+        ADD_FAILURE() << "no failure";
+    } catch (const FileException& e) {
+        EXPECT_EQ(e.operation(), FileException::Read);
+        EXPECT_EQ(e.path(), source);
+    }
+    EXPECT_EQ(blocks, 1);
+    // Matching files match, a byte apart does not, and the hash is of the copy as read back.
+    writeBytes(source, pattern(12 << 20, 1));
+    original = FileHandle(source, FileHandle::Access::Read, FileHandle::Disposition::OpenExisting);
+    Sha1Hash hash, expected;
+    EXPECT_TRUE(copyMatches(copied, original, plainLayout(12 << 20), &hash, [](uint64_t) {}));
+    const auto bytes = readBytes(copy);
+    expected.update(bytes.data(), bytes.size());
+    EXPECT_EQ(hash.digest(), expected.digest());
+    const int fd = ::open(source.c_str(), O_WRONLY);
+    ASSERT_EQ(pwrite(fd, "?", 1, (12 << 20) - 1), 1);
+    ::close(fd);
+    EXPECT_FALSE(copyMatches(copied, original, plainLayout(12 << 20), nullptr, [](uint64_t) {}));
 }
