@@ -47,8 +47,6 @@ public:
 
     void Execute() override;
     const char* title() const override { return IMPORT_TITLE; }
-    // The window waits for the job to remove its unfinished file before it closes.
-    CancelStyle cancelStyle() const override { return CancelStyle::Cooperative; }
     std::optional<int> progressPercent() const override;
     // "3 of 17 files, 120.5 of 1024.0 MB".
     std::string progressText() const override;
