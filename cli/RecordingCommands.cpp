@@ -378,27 +378,28 @@ void addRecordingCommands(CLI::App& app, GlobalOptions& options) {
         });
     }
     {
-        auto* import = app.add_subcommand(
+        auto* importCommand = app.add_subcommand(
             "import", "Copy every recording not imported before from the recorder's volume into an archive "
                       "folder (exit 0 all done, 1 some failed)");
-        import->footer(
-            "Each recording goes into DEST/KRVL2_<serial>/<its folder on the volume>/. Ring files (.rng) are "
-            "unrolled into plain WAV files unless --no-unroll is given. Every copy is read back and compared "
-            "with the recording before it is kept, and never replaces a file: a name that is taken gets "
-            "\"-2\", \"-3\", ... before its extension. DEST/.korvel-import remembers what was imported "
-            "(by path, size and time), so running the command again copies only new recordings. At the end "
-            "it prints how many recordings were imported, skipped and failed, with each failure's reason. "
-            "Ctrl+C stops it: what was imported stays imported, the file in progress leaves nothing behind.");
+        importCommand->footer(
+            "Each recording goes into DEST/KRVL2_<serial>/<its folder on the volume>/; ring files\n"
+            "(.rng) are unrolled into WAV files unless --no-unroll is given. Every copy is read back\n"
+            "and compared with the recording before it is kept, and it never replaces a file: a name\n"
+            "that is taken gets \"-2\", \"-3\", ... before its extension. DEST/.korvel-import remembers\n"
+            "what was imported (by path, size and time), so running the command again copies only\n"
+            "new recordings. At the end it prints how many recordings were imported, skipped and\n"
+            "failed, with each failure's reason. Ctrl+C stops it: what was imported stays imported,\n"
+            "the file in progress leaves nothing behind.");
         auto archive = std::make_shared<std::string>();
         auto importOptions = std::make_shared<ImportOptions>();
         auto noUnroll = std::make_shared<bool>(false);
         auto answers = std::make_shared<AnswerOptions>();
-        import->add_option("DEST", *archive, "the archive folder (created when missing)")->required();
-        import->add_flag("--sign", importOptions->sign,
-                         "also write NAME.dsg beside each recording, its digital signature");
-        import->add_flag("--no-unroll", *noUnroll, "copy ring files as they are");
-        addAnswerOptions(import, *answers, false);
-        import->callback([&options, archive, importOptions, noUnroll, answers] {
+        importCommand->add_option("DEST", *archive, "the archive folder (created when missing)")->required();
+        importCommand->add_flag("--sign", importOptions->sign,
+                                "also write NAME.dsg beside each recording, its digital signature");
+        importCommand->add_flag("--no-unroll", *noUnroll, "copy ring files as they are");
+        addAnswerOptions(importCommand, *answers, false);
+        importCommand->callback([&options, archive, importOptions, noUnroll, answers] {
             importOptions->unroll = !*noUnroll;
             runImport(options, *archive, *importOptions, *answers);
         });

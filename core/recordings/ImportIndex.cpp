@@ -32,7 +32,8 @@ bool parseLine(std::string_view line, ImportKey& key, std::string& archiveName) 
         const size_t tab = line.find('\t', start);
         if (count == FIELD_COUNT)
             return false;
-        fields[count++] = line.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start);
+        fields[count++] =
+            line.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start);
         if (tab == std::string_view::npos)
             break;
         start = tab + 1;
@@ -50,11 +51,20 @@ std::string escapeIndexField(std::string_view text) {
     out.reserve(text.size());
     for (const char c : text) {
         switch (c) {
-        case '\\': out += "\\\\"; break;
-        case '\t': out += "\\t"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        default: out += c;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -70,11 +80,20 @@ bool unescapeIndexField(std::string_view field, std::string& text) {
         if (++i == field.size())
             return false;
         switch (field[i]) {
-        case '\\': text += '\\'; break;
-        case 't': text += '\t'; break;
-        case 'n': text += '\n'; break;
-        case 'r': text += '\r'; break;
-        default: return false;
+        case '\\':
+            text += '\\';
+            break;
+        case 't':
+            text += '\t';
+            break;
+        case 'n':
+            text += '\n';
+            break;
+        case 'r':
+            text += '\r';
+            break;
+        default:
+            return false;
         }
     }
     return true;
@@ -127,13 +146,15 @@ const std::string* ImportIndex::find(const ImportKey& key) const {
 void ImportIndex::add(const ImportKey& key, const std::string& archiveName) {
     if (fd_ < 0) {
         // Non-blocking: a pipe put in its place meanwhile is refused, not waited on.
-        fd_ = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+        fd_ =
+            ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
         if (fd_ < 0)
             throw FileException(FileException::Open, path_);
     }
     std::string line = endsInTornLine_ ? "\n" : "";
-    line += escapeIndexField(key.volume) + '\t' + escapeIndexField(key.path) + '\t' + std::to_string(key.size) +
-            '\t' + std::to_string(key.modified) + '\t' + escapeIndexField(archiveName) + '\n';
+    line += escapeIndexField(key.volume) + '\t' + escapeIndexField(key.path) + '\t' +
+            std::to_string(key.size) + '\t' + std::to_string(key.modified) + '\t' +
+            escapeIndexField(archiveName) + '\n';
     const ssize_t written = ::write(fd_, line.data(), line.size());
     if (written != static_cast<ssize_t>(line.size())) {
         if (written >= 0)

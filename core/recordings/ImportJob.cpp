@@ -149,7 +149,8 @@ private:
     std::thread thread_;
 };
 
-ImportJob::ImportJob(std::string volumeRoot, std::string volumeName, std::string archive, ImportOptions options)
+ImportJob::ImportJob(std::string volumeRoot, std::string volumeName, std::string archive,
+                     ImportOptions options)
     : Job(JOB_NOT_COMPLETE), volumeRoot_(std::move(volumeRoot)), volumeName_(std::move(volumeName)),
       archive_(std::move(archive)), options_(options) {}
 
@@ -258,14 +259,13 @@ void ImportJob::check(Copied& copied) {
         if (key_)
             hash = std::make_unique<Sha1Hash>();
         const CopyLayout now = layoutOf(input, source);
-        const bool matches =
-            now == copied.layout &&
-            copyMatches(readBack, input, copied.layout, hash.get(), [this, &copied](uint64_t count) {
-                workDone.fetch_add(count);
-                copied.workCounted += count;
-                if (cancelled())
-                    throw CancelException();
-            });
+        const bool matches = now == copied.layout && copyMatches(readBack, input, copied.layout, hash.get(),
+                                                                 [this, &copied](uint64_t count) {
+                                                                     workDone.fetch_add(count);
+                                                                     copied.workCounted += count;
+                                                                     if (cancelled())
+                                                                         throw CancelException();
+                                                                 });
         if (!matches)
             throw Exception(IMPORT_MISMATCH);
         std::unique_ptr<PendingFile> signature;
@@ -325,10 +325,17 @@ void ImportJob::buildReport() {
     for (size_t item = 0; item < outcomes_.size(); ++item) {
         const Outcome& outcome = outcomes_[item];
         switch (outcome.state) {
-        case Outcome::Skipped: ++report_.skipped; break;
-        case Outcome::Imported: report_.imported.push_back(outcome.text); break;
-        case Outcome::Failed: report_.failed.push_back({plan_[item].path, outcome.text}); break;
-        case Outcome::Pending: break;
+        case Outcome::Skipped:
+            ++report_.skipped;
+            break;
+        case Outcome::Imported:
+            report_.imported.push_back(outcome.text);
+            break;
+        case Outcome::Failed:
+            report_.failed.push_back({plan_[item].path, outcome.text});
+            break;
+        case Outcome::Pending:
+            break;
         }
     }
 }

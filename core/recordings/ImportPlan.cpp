@@ -126,7 +126,8 @@ void createFoldersFor(const std::string& path) {
         struct stat st {};
         if (error == EEXIST && stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
             continue;
-        throw FileException(FileException::Open, folder, static_cast<uint32_t>(error == EEXIST ? ENOTDIR : error));
+        throw FileException(FileException::Open, folder,
+                            static_cast<uint32_t>(error == EEXIST ? ENOTDIR : error));
     }
 }
 

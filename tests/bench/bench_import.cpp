@@ -5,8 +5,8 @@
 // the last one is removed untimed. Run on demand:
 //   korvel_bench_import --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
 #include "app/Job.h"
+#include "bench_folder.h"
 #include "recordings/ImportJob.h"
-#include "recordings/SigningKey.h"
 #include "test_wav_files.h"
 
 #include <benchmark/benchmark.h>
@@ -38,19 +38,13 @@ void writeFile(const fs::path& path, const std::vector<uint8_t>& bytes) {
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
-// The volume, read once so that every run finds it in the page cache, and a key store with a signing
-// key of its own.
+// The volume, read once so that every run finds it in the page cache.
 struct Workspace {
-    fs::path folder;
-    fs::path volume;
+    bench::BenchFolder home;
+    const fs::path& folder = home.path();
+    fs::path volume = folder / VOLUME;
 
     Workspace() {
-        std::string pattern = (fs::temp_directory_path() / "korvel-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr)
-            std::abort();
-        folder = pattern;
-        volume = folder / VOLUME;
-        setenv("XDG_DATA_HOME", (folder / "data").c_str(), 1);
         const fs::path records = volume / "records";
         fs::create_directories(records / "2026-12");
         korvel::test::WavSpec spec;
@@ -68,16 +62,6 @@ struct Workspace {
         // One third in: the ring is split off the page boundaries on purpose.
         writeFile(records / "LOOP0001.RNG", korvel::test::ringBytes(2048, FILE_SIZE, FILE_SIZE / 3 + 5));
         (void)std::system(("cat $(find '" + volume.string() + "' -type f) > /dev/null").c_str());
-        struct Yes : Asker {
-            int ask(int, const std::string&) override { return ANSWER_YES; }
-        } asker;
-        SigningKey key;
-        if (!key.Open(asker))
-            std::abort();
-    }
-    ~Workspace() {
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
     }
 };
 
@@ -128,8 +112,8 @@ void BM_ImportJob(benchmark::State& state) {
 void BM_CpRAndDgst(benchmark::State& state) {
     const fs::path target = workspace().folder / "cp-dgst";
     runTool(state,
-            "cp -r '" + workspace().volume.string() + "' '" + target.string() + "' && find '" + target.string() +
-                "' -type f -exec openssl dgst -sha1 {} + > /dev/null",
+            "cp -r '" + workspace().volume.string() + "' '" + target.string() + "' && find '" +
+                target.string() + "' -type f -exec openssl dgst -sha1 {} + > /dev/null",
             target);
 }
 

@@ -1,6 +1,6 @@
 #include "app/Errors.h"
-#include "app/Messages.h"
 #include "app/FileHandle.h"
+#include "app/Messages.h"
 #include "recordings/CopyCheck.h"
 #include "recordings/ImportIndex.h"
 #include "recordings/ImportJob.h"
@@ -117,9 +117,10 @@ TEST_F(ImportTest, EveryRecordingOnceRingsUnrolledAndTheSecondRunCopiesNothing) 
     const Run first = import();
     EXPECT_EQ(first.result, JOB_COMPLETE);
     EXPECT_TRUE(first.shown.empty());
-    EXPECT_EQ(first.report.imported,
-              (std::vector<std::string>{"KRVL2_00417/README.WAV", "KRVL2_00417/records/2026-12/rec00002.wav",
-                                        "KRVL2_00417/records/LOOP0001.wav", "KRVL2_00417/records/REC00001.WAV"}));
+    EXPECT_EQ(
+        first.report.imported,
+        (std::vector<std::string>{"KRVL2_00417/README.WAV", "KRVL2_00417/records/2026-12/rec00002.wav",
+                                  "KRVL2_00417/records/LOOP0001.wav", "KRVL2_00417/records/REC00001.WAV"}));
     EXPECT_EQ(first.report.skipped, 0u);
     EXPECT_TRUE(first.report.failed.empty());
     EXPECT_EQ(archiveFiles(), ALL_IMPORTED);
@@ -201,12 +202,14 @@ TEST_F(ImportTest, ARecordingThatDiffersFromItsCopyIsReportedAndNotImported) {
         EXPECT_EQ(run.report.failed[0].path, c.path);
         EXPECT_EQ(run.report.failed[0].reason, IMPORT_MISMATCH);
         std::vector<std::string> expected = ALL_IMPORTED;
-        const std::string left = std::string(VOLUME) + "/" +
-                                 (std::string(c.path) == "records/LOOP0001.RNG" ? "records/LOOP0001.wav" : c.path);
+        const std::string left =
+            std::string(VOLUME) + "/" +
+            (std::string(c.path) == "records/LOOP0001.RNG" ? "records/LOOP0001.wav" : c.path);
         expected.erase(std::find(expected.begin(), expected.end(), left));
         EXPECT_EQ(archiveFiles(), expected) << c.what; // no partial file
         EXPECT_EQ(indexLines().size(), 3u) << c.what;
-        EXPECT_EQ(importReportLines(run.report)[1], std::string("Failed: ") + c.path + ": " + IMPORT_MISMATCH);
+        EXPECT_EQ(importReportLines(run.report)[1],
+                  std::string("Failed: ") + c.path + ": " + IMPORT_MISMATCH);
     }
     // The next run takes the recording as it is now.
     const Run next = import();
@@ -272,8 +275,8 @@ TEST_F(ImportTest, ANewRecordingUnderAnOldNameGoesBesideTheOlderOneNeverOverIt) 
     put("records/LOOP0002.RNG", loopRing());
     put("records/LOOP0002.wav", pattern(700, 7));
     const Run both = import();
-    EXPECT_EQ(both.report.imported,
-              (std::vector<std::string>{"KRVL2_00417/records/LOOP0002.wav", "KRVL2_00417/records/LOOP0002-2.wav"}));
+    EXPECT_EQ(both.report.imported, (std::vector<std::string>{"KRVL2_00417/records/LOOP0002.wav",
+                                                              "KRVL2_00417/records/LOOP0002-2.wav"}));
     EXPECT_EQ(readBytes(inArchive("records/LOOP0002.wav")), expectedUnroll(loopRing(), 2048, 30000));
     EXPECT_EQ(readBytes(inArchive("records/LOOP0002-2.wav")), pattern(700, 7));
 
@@ -344,9 +347,9 @@ TEST_F(ImportTest, AHostileIndexIsReadWithoutACrash) {
     // Garbage around the good lines is passed over; the good lines still count, a torn last line
     // is not glued to the next entry.
     std::string garbage = "garbage\n\t\t\t\t\n" + std::string(VOLUME) + "\tx\t-1\t5\ty\n" +
-                          std::string(VOLUME) + "\tx\t99999999999999999999999\t5\ty\n" +
-                          std::string(VOLUME) + "\tbad\\escape\t1\t5\ty\n" +
-                          std::string(VOLUME) + "\ttoo\tmany\t1\t5\ty\tz\n" + std::string(5000, '\\') + "\n";
+                          std::string(VOLUME) + "\tx\t99999999999999999999999\t5\ty\n" + std::string(VOLUME) +
+                          "\tbad\\escape\t1\t5\ty\n" + std::string(VOLUME) + "\ttoo\tmany\t1\t5\ty\tz\n" +
+                          std::string(5000, '\\') + "\n";
     for (int i = 0; i < 2000; ++i)
         garbage += static_cast<char>((i * 7919) % 256);
     garbage += "\n";
