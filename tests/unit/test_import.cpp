@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <map>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -64,6 +65,8 @@ protected:
         int result;
         ImportReport report;
         std::vector<Shown> shown;
+        std::optional<int> percent;
+        std::string progress;
     };
     Run import(ImportOptions options = {}, const std::function<void(ImportJob&)>& prepare = {}) {
         ImportJob job(volume, VOLUME, archive, options);
@@ -71,7 +74,7 @@ protected:
             prepare(job);
         ScriptedHost host;
         const int result = runJob(job, host);
-        return {result, job.report(), host.shown()};
+        return {result, job.report(), host.shown(), job.progressPercent(), job.progressText()};
     }
 
     // Every file under the archive, hidden ones included, by path from it.
@@ -123,6 +126,8 @@ TEST_F(ImportTest, EveryRecordingOnceRingsUnrolledAndTheSecondRunCopiesNothing) 
                                   "KRVL2_00417/records/LOOP0001.wav", "KRVL2_00417/records/REC00001.WAV"}));
     EXPECT_EQ(first.report.skipped, 0u);
     EXPECT_TRUE(first.report.failed.empty());
+    EXPECT_EQ(first.percent, 100);
+    EXPECT_EQ(first.progress, "4 of 4 files, 0.3 of 0.3 MB");
     EXPECT_EQ(archiveFiles(), ALL_IMPORTED);
     EXPECT_EQ(readBytes(inArchive("records/REC00001.WAV")), pattern(300000, 1));
     EXPECT_EQ(readBytes(inArchive("records/2026-12/rec00002.wav")), pattern(5000, 2));
@@ -147,6 +152,18 @@ TEST_F(ImportTest, EveryRecordingOnceRingsUnrolledAndTheSecondRunCopiesNothing) 
     EXPECT_EQ(after.st_ino, before.st_ino);
     EXPECT_EQ(importReportLines(again.report()),
               std::vector<std::string>{"Imported: 0, skipped (imported before): 4, failed: 0"});
+}
+
+TEST_F(ImportTest, AnArchiveOnTheVolumeIsNotImportedIntoItself) {
+    const std::string inside = volume + "/archive";
+    ImportJob first(volume, VOLUME, inside, {});
+    ScriptedHost host;
+    ASSERT_EQ(runJob(first, host), JOB_COMPLETE);
+    EXPECT_EQ(first.report().imported.size(), 4u);
+    ImportJob second(volume, VOLUME, inside, {});
+    ASSERT_EQ(runJob(second, host), JOB_COMPLETE);
+    EXPECT_TRUE(second.report().imported.empty());
+    EXPECT_EQ(second.report().skipped, 4u);
 }
 
 TEST_F(ImportTest, WithoutUnrollARingIsCopiedAsItIs) {
