@@ -1,5 +1,6 @@
 #include "RecordingCommands.h"
 
+#include "Interrupts.h"
 #include "TerminalJobHost.h"
 
 #include "app/Errors.h"
@@ -10,6 +11,7 @@
 #include "recordings/DeletionJob.h"
 #include "recordings/FolderListing.h"
 #include "recordings/HashJob.h"
+#include "recordings/ImportJob.h"
 #include "recordings/RecordingColumns.h"
 #include "recordings/RecordingRows.h"
 #include "recordings/RecordingSort.h"
@@ -67,16 +69,21 @@ int sortColumnFromText(const std::string& text) {
     throw CLI::ValidationError("--sort", "unknown column: " + text);
 }
 
-std::string recorderRecordsFolder(const GlobalOptions& options) {
-    auto device = connectRecorder(options);
+// Finds the recorder's volume; CommandError when it is not there.
+void requireVolume(Device& device) {
     bool found = false;
     try {
-        found = device->FindDrive();
+        found = device.FindDrive();
     } catch (const Device::DeviceIOError&) {
         throw CommandError{DEVICE_IO_ERROR};
     }
     if (!found)
         throw CommandError{"The recorder's volume was not found"};
+}
+
+std::string recorderRecordsFolder(const GlobalOptions& options) {
+    auto device = connectRecorder(options);
+    requireVolume(*device);
     const std::string records = joinPath(device->driveRoot(), RECORDS_FOLDER);
     // Like the recordings page: the volume root when "records" is missing.
     return fs::is_directory(records) ? records : device->driveRoot();
@@ -182,12 +189,7 @@ private:
 void runDelete(const GlobalOptions& options, const std::vector<std::string>& texts,
                const AnswerOptions& answers) {
     auto device = connectRecorder(options);
-    try {
-        if (!device->FindDrive())
-            throw CommandError{"The recorder's volume was not found"};
-    } catch (const Device::DeviceIOError&) {
-        throw CommandError{DEVICE_IO_ERROR};
-    }
+    requireVolume(*device);
     const fs::path root = device->driveRoot();
     std::vector<fs::path> paths;
     for (const std::string& text : texts)
@@ -271,6 +273,33 @@ int runVerify(const std::string& file, std::string signature, const std::string&
     }
 }
 
+// --- import ---
+
+void printImportReport(const ImportJob& job) {
+    for (const std::string& line : importReportLines(job.report(), escapeControlCharacters))
+        std::cout << line << '\n';
+    std::cout << std::flush;
+}
+
+void runImport(const GlobalOptions& options, const std::string& archive, const ImportOptions& importOptions,
+               const AnswerOptions& answers) {
+    auto device = connectRecorder(options);
+    requireVolume(*device);
+    ImportJob job(device->driveRoot(), device->volumeLabel(), archive, importOptions);
+    TerminalAsker asker(answers.preset());
+    int result = JOB_NOT_COMPLETE;
+    try {
+        result = runTerminalJob(job, asker);
+    } catch (const Interrupted&) {
+        printImportReport(job); // what was imported before the interrupt stays imported
+        throw;
+    }
+    requireComplete(result);
+    printImportReport(job);
+    if (!job.report().failed.empty())
+        throw CLI::RuntimeError(1);
+}
+
 // --- key export ---
 
 void runKeyExport(const std::string& path, const AnswerOptions& answers) {
@@ -346,6 +375,33 @@ void addRecordingCommands(CLI::App& app, GlobalOptions& options) {
             const int code = runVerify(*file, *signature, *key);
             if (code != 0)
                 throw CLI::RuntimeError(code);
+        });
+    }
+    {
+        auto* importCommand = app.add_subcommand(
+            "import", "Copy every recording not imported before from the recorder's volume into an archive "
+                      "folder (exit 0 all done, 1 some failed)");
+        importCommand->footer(
+            "Each recording goes into DEST/KRVL2_<serial>/<its folder on the volume>/; ring files\n"
+            "(.rng) are unrolled into WAV files unless --no-unroll is given. Every copy is read back\n"
+            "and compared with the recording before it is kept, and it never replaces a file: a name\n"
+            "that is taken gets \"-2\", \"-3\", ... before its extension. DEST/.korvel-import remembers\n"
+            "what was imported (by path, size and time), so running the command again copies only\n"
+            "new recordings. At the end it prints how many recordings were imported, skipped and\n"
+            "failed, with each failure's reason. Ctrl+C stops it: what was imported stays imported,\n"
+            "the file in progress leaves nothing behind.");
+        auto archive = std::make_shared<std::string>();
+        auto importOptions = std::make_shared<ImportOptions>();
+        auto noUnroll = std::make_shared<bool>(false);
+        auto answers = std::make_shared<AnswerOptions>();
+        importCommand->add_option("DEST", *archive, "the archive folder (created when missing)")->required();
+        importCommand->add_flag("--sign", importOptions->sign,
+                                "also write NAME.dsg beside each recording, its digital signature");
+        importCommand->add_flag("--no-unroll", *noUnroll, "copy ring files as they are");
+        addAnswerOptions(importCommand, *answers, false);
+        importCommand->callback([&options, archive, importOptions, noUnroll, answers] {
+            importOptions->unroll = !*noUnroll;
+            runImport(options, *archive, *importOptions, *answers);
         });
     }
     {

@@ -6,7 +6,7 @@
 
 namespace korvel::cli {
 
-// ls, delete, unroll, sign, verify, key export.
+// ls, delete, unroll, sign, verify, import, key export.
 void addRecordingCommands(CLI::App& app, GlobalOptions& options);
 
 } // namespace korvel::cli

@@ -102,6 +102,8 @@ void drawProgress(const Job& job, const std::string& status) {
         const int filled = p * BAR_WIDTH / 100;
         line = std::string(job.title()) + " [" + std::string(static_cast<size_t>(filled), '#') +
                std::string(static_cast<size_t>(BAR_WIDTH - filled), '-') + "] " + std::to_string(p) + "%";
+        if (const std::string detail = job.progressText(); !detail.empty())
+            line += " " + detail;
     } else if (!status.empty()) {
         line = std::string(job.title()) + ": " + status;
     } else {

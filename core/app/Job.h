@@ -90,6 +90,8 @@ public:
     virtual CancelStyle cancelStyle() const { return CancelStyle::Default; }
     // Progress as the dialog's bar shows it (0-100), or nothing for a job without a bar.
     virtual std::optional<int> progressPercent() const { return std::nullopt; }
+    // A line of detail beside the bar (files and bytes done), or nothing.
+    virtual std::string progressText() const { return {}; }
 
     void setHost(JobHost* host) { host_ = host; }
 

@@ -203,17 +203,31 @@ void PendingFile::commit() {
 }
 
 bool PendingFile::commitUnlessExists() {
-    const int fd = fd_;
-    fd_ = -1;
-    if (::close(fd) != 0)
-        throw FileException(FileException::Write, finalPath_);
-    const bool linked = link(temporaryPath_.c_str(), finalPath_.c_str()) == 0;
-    if (!linked && errno != EEXIST)
-        throw FileException(FileException::Write, finalPath_);
-    // Linked or not, the temporary name has served.
+    const bool linked = commitUnlessExists(finalPath_);
+    if (!linked) {
+        // The temporary name has served.
+        forgetTemporary();
+        committed_ = true;
+    }
+    return linked;
+}
+
+bool PendingFile::commitUnlessExists(const std::string& path) {
+    if (fd_ >= 0) {
+        const int fd = fd_;
+        fd_ = -1;
+        if (::close(fd) != 0)
+            throw FileException(FileException::Write, path);
+    }
+    if (link(temporaryPath_.c_str(), path.c_str()) != 0) {
+        if (errno == EEXIST)
+            return false;
+        throw FileException(FileException::Write, path);
+    }
     forgetTemporary();
     committed_ = true;
-    return linked;
+    finalPath_ = path;
+    return true;
 }
 
 void writeWholeFile(const std::string& path, const void* data, size_t size) {

@@ -35,6 +35,10 @@ public:
     // Closes the file and gives it its final name only if nothing has that name yet: false (and the
     // temporary removed) when something has. FileException (write) on other failures.
     bool commitUnlessExists();
+    // The same under another name in the same folder, path; when something has that name already,
+    // false with the temporary kept, so that another name can be tried. FileException (write) on
+    // other failures, naming path.
+    bool commitUnlessExists(const std::string& path);
 
     // The open file, for copies done by the system; -1 once committed.
     int fd() const { return fd_; }

@@ -30,6 +30,10 @@ void Sha1Hash::update(const void* data, size_t size) {
         throw CryptException();
 }
 
+bool Sha1Hash::tryUpdate(const void* data, size_t size) noexcept {
+    return !finished_ && EVP_DigestUpdate(context_, data, size) == 1;
+}
+
 const Sha1Digest& Sha1Hash::digest() {
     if (!finished_) {
         unsigned int length = 0;

@@ -21,6 +21,8 @@ public:
 
     // Throws CryptException; no data may follow once the digest was taken.
     void update(const void* data, size_t size);
+    // The same without throwing: false on failure (the hash is then of no use).
+    bool tryUpdate(const void* data, size_t size) noexcept;
     // The digest of everything fed so far; the hash is finished by the first call.
     const Sha1Digest& digest();
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/Job.h"
+#include "recordings/RingLayout.h"
 #include "recordings/SignatureName.h"
 
 #include <atomic>
@@ -10,8 +11,6 @@
 #include <string>
 
 namespace korvel {
-
-inline constexpr char SOURCE_INVALID[] = "Source file is invalid or damaged";
 
 // A ring file's name with its extension replaced by ".wav" (the proposed unroll destination).
 std::string unrolledName(const std::string& name);

@@ -5,6 +5,7 @@
 // --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true.
 #include "app/Bytes.h"
 #include "app/Job.h"
+#include "bench_folder.h"
 #include "recordings/HashJob.h"
 #include "recordings/RecordingRows.h"
 #include "recordings/SignJob.h"
@@ -41,15 +42,11 @@ public:
 // A folder with a 512 MiB ring file read once, so that every run finds it in the page cache; and a
 // key store with a signing key of its own.
 struct Workspace {
-    fs::path folder;
+    bench::BenchFolder home;
+    const fs::path& folder = home.path();
     std::string ring;
 
     Workspace() {
-        std::string pattern = (fs::temp_directory_path() / "korvel-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr)
-            std::abort();
-        folder = pattern;
-        setenv("XDG_DATA_HOME", (folder / "data").c_str(), 1);
         ring = (folder / "ring.rng").string();
         std::vector<uint8_t> block(1 << 20);
         for (size_t i = 0; i < block.size(); ++i)
@@ -71,16 +68,6 @@ struct Workspace {
         }
         out.close();
         warm();
-        struct Yes : Asker {
-            int ask(int, const std::string&) override { return ANSWER_YES; }
-        } asker;
-        SigningKey key;
-        if (!key.Open(asker))
-            std::abort();
-    }
-    ~Workspace() {
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
     }
     void warm() const { (void)std::system(("cat '" + ring + "' > /dev/null").c_str()); }
     std::string path(const char* name) const { return (folder / name).string(); }

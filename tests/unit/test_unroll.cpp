@@ -15,15 +15,6 @@ using namespace korvel::test;
 
 namespace {
 
-// The unrolled bytes: header with the ring position zeroed, then [P, S), then [H, P).
-std::vector<uint8_t> expectedUnroll(const std::vector<uint8_t>& ring, uint32_t H, uint32_t P) {
-    std::vector<uint8_t> out(ring.begin(), ring.begin() + H);
-    putLe32(&out[60], 0);
-    out.insert(out.end(), ring.begin() + P, ring.end());
-    out.insert(out.end(), ring.begin() + H, ring.begin() + P);
-    return out;
-}
-
 // Only the given names remain in the folder (no temporary or partial files).
 std::vector<std::string> folderNames(const TempFolder& folder) {
     std::vector<std::string> out;

@@ -95,4 +95,13 @@ inline std::vector<uint8_t> ringBytes(uint32_t headerLength, uint32_t size, uint
     return out;
 }
 
+// The unrolled bytes of a ring: header with the ring position zeroed, then [P, S), then [H, P).
+inline std::vector<uint8_t> expectedUnroll(const std::vector<uint8_t>& ring, uint32_t H, uint32_t P) {
+    std::vector<uint8_t> out(ring.begin(), ring.begin() + H);
+    putLe32(&out[60], 0);
+    out.insert(out.end(), ring.begin() + P, ring.end());
+    out.insert(out.end(), ring.begin() + H, ring.begin() + P);
+    return out;
+}
+
 } // namespace korvel::test
