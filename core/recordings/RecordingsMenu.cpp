@@ -9,6 +9,7 @@ constexpr MenuEntry MENU[] = {
     {"Refresh", CMD_REFRESH},       {"Up", CMD_UP},                           {nullptr, 0},
     {"Copy", CMD_COPY},             {"Delete", CMD_DELETE},                   {nullptr, 0},
     {"Sign", CMD_SIGN},             {"Unroll", CMD_UNROLL},                   {"Unroll and sign", CMD_UNROLL_AND_SIGN},
+    {nullptr, 0},                   {"Import...", CMD_IMPORT},
 };
 
 constexpr ToolbarButton TOOLBAR[] = {
@@ -18,6 +19,8 @@ constexpr ToolbarButton TOOLBAR[] = {
     {"Refresh", "Refresh", CMD_REFRESH},
     {"Up", "Up", CMD_UP},
     {"Delete", "Delete", CMD_DELETE},
+    {nullptr, nullptr, 0},
+    {"Import...", "Import new recordings into an archive folder", CMD_IMPORT},
 };
 
 } // namespace
@@ -45,6 +48,8 @@ CommandState recordingsCommandState(int commandId, const RecordingsListState& li
     case CMD_UNROLL:
     case CMD_UNROLL_AND_SIGN:
         return {list.unrollableSelected, false};
+    case CMD_IMPORT:
+        return {list.volumeAvailable, false};
     default:
         return {true, false};
     }

@@ -18,6 +18,7 @@ enum RecordingsCommand : int {
     CMD_SIGN = 32842,
     CMD_UNROLL = 32845,
     CMD_UNROLL_AND_SIGN = 32846,
+    CMD_IMPORT = 32850,
 };
 
 // The context menu, in order (a separator has command id 0).
@@ -39,6 +40,7 @@ struct RecordingsListState {
     bool inSubfolder = false; // the current folder is not the volume root
     int selectedRows = 0;
     bool unrollableSelected = false; // at least one selected row is unrollable
+    bool volumeAvailable = false;    // the recorder's volume is listed
 };
 
 struct CommandState {
@@ -48,7 +50,7 @@ struct CommandState {
 
 // The state of a context menu entry or toolbar button: the style entries checked (buttons pressed)
 // when their style is on, "Up" inside a sub-folder, "Copy", "Delete" and "Sign" with a selection,
-// the unroll entries when a selected row is unrollable.
+// the unroll entries when a selected row is unrollable, "Import..." while the volume is available.
 CommandState recordingsCommandState(int commandId, const RecordingsListState& list);
 
 } // namespace korvel

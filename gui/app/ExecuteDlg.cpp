@@ -16,7 +16,7 @@ namespace korvel::gui {
 ExecuteDlg::ExecuteDlg(Job& job, QWidget* parent)
     : QDialog(parent), job_(job), status_(new QLabel(this)), source_(new QLabel(this)),
       destination_(new QLabel(this)), busy_(new QLabel(coreText(RECORDER_BUSY), this)),
-      bar_(new QProgressBar(this)) {
+      bar_(new QProgressBar(this)), detail_(new QLabel(this)) {
     setObjectName(QStringLiteral("ExecuteDlg"));
     setWindowTitle(coreText(job.title()));
     setModal(true);
@@ -25,7 +25,8 @@ ExecuteDlg::ExecuteDlg(Job& job, QWidget* parent)
     destination_->setObjectName(QStringLiteral("destination"));
     busy_->setObjectName(QStringLiteral("recorderBusy"));
     bar_->setObjectName(QStringLiteral("progress"));
-    for (QLabel* label : {status_, source_, destination_, busy_}) {
+    detail_->setObjectName(QStringLiteral("progressText"));
+    for (QLabel* label : {status_, source_, destination_, busy_, detail_}) {
         label->setTextFormat(Qt::PlainText);
         label->setMinimumWidth(360);
         label->hide();
@@ -41,6 +42,7 @@ ExecuteDlg::ExecuteDlg(Job& job, QWidget* parent)
     layout->addWidget(destination_);
     layout->addWidget(busy_);
     layout->addWidget(bar_);
+    layout->addWidget(detail_);
     if (job.cancelStyle() != CancelStyle::None) {
         auto* buttons = new QDialogButtonBox(this);
         cancel_ = buttons->addButton(tr("Cancel"), QDialogButtonBox::RejectRole);
@@ -58,6 +60,9 @@ ExecuteDlg::ExecuteDlg(Job& job, QWidget* parent)
         progressTimer_.setInterval(PROGRESS_PERIOD_MS);
         connect(&progressTimer_, &QTimer::timeout, this, &ExecuteDlg::onProgressTick);
         progressTimer_.start();
+        const std::string detail = job.progressText();
+        detail_->setText(QString::fromStdString(detail));
+        detail_->setVisible(!detail.empty());
     } else {
         bar_->hide();
         status_->show();
@@ -180,6 +185,8 @@ void ExecuteDlg::reject() {
 }
 
 void ExecuteDlg::onProgressTick() {
+    if (!detail_->isHidden())
+        detail_->setText(QString::fromStdString(job_.progressText()));
     const auto percent = job_.progressPercent();
     if (!percent) {
         // A job whose bar has no percent any more waits for something without a known end.

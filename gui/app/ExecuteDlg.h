@@ -4,7 +4,7 @@
 // done. The worker starts with the dialog; it is always joined before the dialog goes away.
 // A job with a percentage at the start has a bar; when its percentage later goes away (the recorder
 // is busy after the last byte), the bar turns into the moving one. A job without a percentage shows
-// its status line instead.
+// its status line instead. A job with a line of detail (files and bytes done) shows it under the bar.
 #pragma once
 
 #include "app/Errors.h"
@@ -71,6 +71,7 @@ private:
     QLabel* destination_;
     QLabel* busy_; // "The recorder is busy", while it keeps the job waiting
     QProgressBar* bar_;
+    QLabel* detail_; // the job's progressText(), for a job that has one
     QPushButton* cancel_ = nullptr;
     QTimer progressTimer_;
     QTimer cooperativeTimer_;

@@ -18,6 +18,8 @@ QIcon recordingsCommandIcon(int commandId, const QStyle* style) {
         return QIcon::fromTheme(QStringLiteral("go-up"), style->standardIcon(QStyle::SP_FileDialogToParent));
     case CMD_DELETE:
         return QIcon::fromTheme(QStringLiteral("edit-delete"), style->standardIcon(QStyle::SP_TrashIcon));
+    case CMD_IMPORT:
+        return QIcon::fromTheme(QStringLiteral("document-import"), style->standardIcon(QStyle::SP_DialogSaveButton));
     default:
         return {};
     }

@@ -12,6 +12,7 @@
 #include "recordings/DeletionJob.h"
 #include "recordings/FileListMime.h"
 #include "recordings/FolderListing.h"
+#include "recordings/ImportCommand.h"
 #include "recordings/RecordingColumns.h"
 #include "recordings/RecordingCommands.h"
 #include "recordings/RecordingsIcons.h"
@@ -38,7 +39,7 @@ namespace {
 constexpr int MARGIN = 12;
 constexpr int GAP = 8;
 constexpr int BAR_HEIGHT = 28;
-constexpr int TOOLBAR_WIDTH = 196;
+constexpr int TOOLBAR_WIDTH = 232;
 constexpr int LIST_Y = MARGIN + BAR_HEIGHT + GAP;
 
 struct ColumnLayout {
@@ -286,7 +287,7 @@ void RecordingsPage::loadSomeDetails() {
 
 RecordingsListState RecordingsPage::listState() const {
     return {view_->gridLines(), view_->fullRowSelect(), location_.inSubfolder(), model_->selectedCount(),
-            model_->unrollableSelected()};
+            model_->unrollableSelected(), listed_};
 }
 
 void RecordingsPage::refreshToolbar() {
@@ -378,6 +379,9 @@ void RecordingsPage::runCommand(int commandId) {
         case CMD_UNROLL_AND_SIGN:
             unrollSelection(true);
             break;
+        case CMD_IMPORT:
+            importRecordings();
+            break;
         default:
             break;
         }
@@ -461,6 +465,13 @@ void RecordingsPage::unrollSelection(bool sign) {
         return;
     const LinkBusyScope busy;
     runUnrollCommand(this, *model_, model_->folder(), sign);
+}
+
+void RecordingsPage::importRecordings() {
+    if (!listed_)
+        return;
+    const LinkBusyScope busy;
+    runImportCommand(this, device().driveRoot(), device().volumeLabel());
 }
 
 } // namespace korvel::gui

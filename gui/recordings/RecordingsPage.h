@@ -1,7 +1,7 @@
 // The Recordings page: the recorder's volume listed from its "records" folder, with a toolbar and a
 // folder box above the list. Rows get their audio details in the background, a slice of rows per
 // turn of the event loop, and the list is sorted by the chosen column. The page opens, browses,
-// copies, drags, deletes, signs and unrolls.
+// copies, drags, deletes, signs and unrolls, and imports the new recordings into an archive folder.
 #pragma once
 
 #include "app/TabPage.h"
@@ -77,6 +77,7 @@ private:
     void deleteSelection();
     void signSelection();
     void unrollSelection(bool sign);
+    void importRecordings();
     RecordingsListState listState() const;
 
     RecordingsModel* model_;

@@ -23,6 +23,8 @@ namespace {
     QT_TRANSLATE_NOOP("core", "Unroll"),
     QT_TRANSLATE_NOOP("core", "Unroll and sign"),
     QT_TRANSLATE_NOOP("core", "Show grid lines"),
+    QT_TRANSLATE_NOOP("core", "Import..."),
+    QT_TRANSLATE_NOOP("core", "Import new recordings into an archive folder"),
     QT_TRANSLATE_NOOP("core", "Do you want to delete selected file(s)?"),
     QT_TRANSLATE_NOOP("core", "The name %s cannot be passed to the recorder unchanged, so it is not deleted"),
     // The audio summary of a row.

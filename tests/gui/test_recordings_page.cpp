@@ -210,7 +210,7 @@ private slots:
             for (const MenuEntryState& e : watch.entries)
                 texts << e.text;
             QCOMPARE(texts, QStringList({"Grid lines", "Full row select", "Refresh", "Up", "Copy", "Delete", "Sign",
-                                         "Unroll", "Unroll and sign"}));
+                                         "Unroll", "Unroll and sign", "Import..."}));
             QVERIFY(watch.entry("Refresh")->enabled);
             QVERIFY(watch.entry("Up")->enabled); // "records" is a sub-folder of the volume
             for (const char* text : {"Copy", "Delete", "Sign"})

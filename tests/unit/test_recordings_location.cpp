@@ -93,7 +93,7 @@ TEST(RecordingsMenu, EntriesFollowTheSelection) {
     RecordingsListState list;
     EXPECT_FALSE(recordingsCommandState(CMD_UP, list).enabled);
     EXPECT_TRUE(recordingsCommandState(CMD_REFRESH, list).enabled);
-    for (int command : {CMD_COPY, CMD_DELETE, CMD_SIGN, CMD_UNROLL, CMD_UNROLL_AND_SIGN})
+    for (int command : {CMD_COPY, CMD_DELETE, CMD_SIGN, CMD_UNROLL, CMD_UNROLL_AND_SIGN, CMD_IMPORT})
         EXPECT_FALSE(recordingsCommandState(command, list).enabled) << command;
     list.selectedRows = 2;
     list.inSubfolder = true;
@@ -105,6 +105,9 @@ TEST(RecordingsMenu, EntriesFollowTheSelection) {
     EXPECT_FALSE(recordingsCommandState(CMD_UNROLL, list).enabled);
     list.unrollableSelected = true;
     EXPECT_TRUE(recordingsCommandState(CMD_UNROLL_AND_SIGN, list).enabled);
+    EXPECT_FALSE(recordingsCommandState(CMD_IMPORT, list).enabled);
+    list.volumeAvailable = true;
+    EXPECT_TRUE(recordingsCommandState(CMD_IMPORT, list).enabled);
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 // Renders the Recordings page, connected to a virtual recorder with the sample recordings sorted by
 // duration, into PNG files for a look without a desktop: the page at its first size and at the
-// screen's size, with grid lines and full-row selection, its context menu, and the deletion dialog while the recorder is still busy.
+// screen's size, with grid lines and full-row selection, its context menu, the import's folder dialog,
+// question and report, and the deletion dialog while the recorder is still busy.
 //   korvel_recordings_shots OUTPUT_FOLDER en|ru
+#include "RecordingCommandsTestSupport.h"
 #include "RecordingsTestSupport.h"
 #include "ShotOutput.h"
 #include "app/ExecuteDlg.h"
@@ -65,6 +67,23 @@ int main(int argc, char** argv) {
     shots.save(w.window.get(), "recordings-page-maximised");
     w.window->resize(w.window->minimumSize());
     QTest::qWait(200);
+
+    // The import: its folder dialog, the signing question and the report.
+    {
+        QTemporaryDir archive;
+        const auto shotThen = [](const char* name, ModalScript::Step step) -> ModalScript::Step {
+            return [name, step](QWidget* dialog, Seen& seen) {
+                QTest::qWait(300);
+                shots.save(dialog, name);
+                step(dialog, seen);
+            };
+        };
+        ModalScript import;
+        import.then(shotThen("import-folder-dialog", ModalScript::choose(archive.path())))
+            .then(shotThen("import-question", ModalScript::press(QCoreApplication::translate("MessageBox", "No"))))
+            .then(shotThen("import-report", ModalScript::press(QCoreApplication::translate("MessageBox", "OK"))));
+        w.page->runCommand(CMD_IMPORT);
+    }
 
     // The deletion dialog while the recorder answers busy after the first file; then cancelled.
     auto yes = whenModal<QMessageBox>([&w](QMessageBox* box) {
