@@ -31,18 +31,20 @@ private slots:
         QVERIFY(import && import->isEnabled());
         QVERIFY(!import->toolTip().isEmpty());
 
-        ModalScript first;
-        first.then(ModalScript::choose(archive.path()))
-            .then(ModalScript::press("Yes")) // sign them too
-            .then(ModalScript::press("Yes")) // a key container of the user's own
-            .then(ModalScript::press("Yes")) // and a key in it
-            .then(ModalScript::press("OK"));
-        import->trigger();
-        QVERIFY(first.done());
-        QCOMPARE(first.unexpected, 0);
-        QCOMPARE(first.seen[1].text, QString("Sign the imported recordings too?"));
-        QCOMPARE(first.seen.back().icon, QMessageBox::Information);
-        QCOMPARE(first.seen.back().text, QString("Imported: 5, skipped (imported before): 0, failed: 0"));
+        {
+            ModalScript first;
+            first.then(ModalScript::choose(archive.path()))
+                .then(ModalScript::press("Yes")) // sign them too
+                .then(ModalScript::press("Yes")) // a key container of the user's own
+                .then(ModalScript::press("Yes")) // and a key in it
+                .then(ModalScript::press("OK"));
+            import->trigger();
+            QVERIFY(first.done());
+            QCOMPARE(first.unexpected, 0);
+            QCOMPARE(first.seen[1].text, QString("Sign the imported recordings too?"));
+            QCOMPARE(first.seen.back().icon, QMessageBox::Information);
+            QCOMPARE(first.seen.back().text, QString("Imported: 5, skipped (imported before): 0, failed: 0"));
+        }
         QCOMPARE(LinkBusyCount, 0);
         QCOMPARE(SettingsSection(QStringLiteral("TabStorage"))->value(QStringLiteral("ImportDir")).toString(),
                  archive.path());
@@ -60,19 +62,24 @@ private slots:
         QCOMPARE(std::string(unrolled.begin(), unrolled.begin() + 4), std::string("RIFF"));
         QVERIFY(fs::exists(records / "LOOP0001.wav.dsg"));
 
-        ModalScript second;
-        second.then(ModalScript::choose({})); // cancelled: nothing asked, nothing run
-        import->trigger();
-        QVERIFY(second.done());
-        QCOMPARE(second.unexpected, 0);
-        QCOMPARE(second.seen[0].folder, archive.path());
-
-        ModalScript third;
-        third.then(ModalScript::choose(archive.path())).then(ModalScript::press("No")).then(ModalScript::press("OK"));
-        import->trigger();
-        QVERIFY(third.done());
-        QCOMPARE(third.unexpected, 0);
-        QCOMPARE(third.seen.back().text, QString("Imported: 0, skipped (imported before): 5, failed: 0"));
+        {
+            ModalScript cancelled; // nothing asked, nothing run
+            cancelled.then(ModalScript::choose({}));
+            import->trigger();
+            QVERIFY(cancelled.done());
+            QCOMPARE(cancelled.unexpected, 0);
+            QCOMPARE(cancelled.seen[0].folder, archive.path());
+        }
+        {
+            ModalScript again;
+            again.then(ModalScript::choose(archive.path()))
+                .then(ModalScript::press("No"))
+                .then(ModalScript::press("OK"));
+            import->trigger();
+            QVERIFY(again.done());
+            QCOMPARE(again.unexpected, 0);
+            QCOMPARE(again.seen.back().text, QString("Imported: 0, skipped (imported before): 5, failed: 0"));
+        }
     }
 
     void importIsOfferedOnlyWithTheVolume() {
