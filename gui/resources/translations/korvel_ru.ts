@@ -32,6 +32,17 @@
     </message>
 </context>
 <context>
+    <name>ImportCommand</name>
+    <message>
+        <source>Import into folder</source>
+        <translation>Импорт в папку</translation>
+    </message>
+    <message>
+        <source>Sign the imported recordings too?</source>
+        <translation>Подписать импортированные записи?</translation>
+    </message>
+</context>
+<context>
     <name>MainDlg</name>
     <message>
         <source>Manager</source>
@@ -968,6 +979,46 @@ Error code: %u</source>
     <message>
         <source>Firmware files (*.bin)|*.bin|All files (*.*)|*.*|</source>
         <translation>Файлы встроенного ПО (*.bin)|*.bin|Все файлы (*.*)|*.*|</translation>
+    </message>
+    <message>
+        <source>Import recordings</source>
+        <translation>Импорт записей</translation>
+    </message>
+    <message>
+        <source>%u of %u files, %.1f of %.1f MB</source>
+        <translation>%u из %u файлов, %.1f из %.1f МБ</translation>
+    </message>
+    <message>
+        <source>The copy does not match the recording (did it change meanwhile?)</source>
+        <translation>Копия не совпадает с записью (запись изменилась во время копирования?)</translation>
+    </message>
+    <message>
+        <source>No free name for %s</source>
+        <translation>Нет свободного имени для %s</translation>
+    </message>
+    <message>
+        <source>Another import into %s is running</source>
+        <translation>В %s уже идёт другой импорт</translation>
+    </message>
+    <message>
+        <source>The import index %s is too large</source>
+        <translation>Индекс импорта %s слишком велик</translation>
+    </message>
+    <message>
+        <source>Imported: %u, skipped (imported before): %u, failed: %u</source>
+        <translation>Импортировано: %u, пропущено (импортированы ранее): %u, с ошибкой: %u</translation>
+    </message>
+    <message>
+        <source>Failed: %s: %s</source>
+        <translation>Ошибка: %s: %s</translation>
+    </message>
+    <message>
+        <source>Import...</source>
+        <translation>Импорт...</translation>
+    </message>
+    <message>
+        <source>Import new recordings into an archive folder</source>
+        <translation>Импортировать новые записи в папку архива</translation>
     </message>
 </context>
 <context>
