@@ -37,6 +37,9 @@ public:
     std::optional<int> progressPercent() const override {
         return noPercent ? std::nullopt : std::optional<int>(percent.load());
     }
+    std::string progressText() const override {
+        return filesDone < 0 ? std::string() : std::to_string(filesDone.load()) + " files";
+    }
 
     void complete() { setResult(JOB_COMPLETE); }
     // Waits until cancelled, looking every 10 ms like a job between its blocks.
@@ -52,6 +55,7 @@ public:
 
     std::atomic<int> percent{0};
     std::atomic<bool> noPercent{false};
+    std::atomic<int> filesDone{-1}; // no line of detail while negative
     std::atomic<bool> sawCancel{false};
     std::atomic<bool> stopped{false}; // Execute returned normally
 
@@ -209,6 +213,37 @@ private slots:
         QCOMPARE(dialog.exec(), int(JOB_COMPLETE));
         QVERIFY(full);
         QVERIFY(moving);
+    }
+
+    void theDetailLineFollowsTheJobUnderTheBar() {
+        for (const bool withDetail : {false, true}) {
+            TestJob job([](TestJob& j) {
+                for (int files = 1; files <= 3; ++files) {
+                    std::this_thread::sleep_for(300ms);
+                    if (j.filesDone >= 0)
+                        j.filesDone = files;
+                }
+                j.complete();
+            });
+            job.filesDone = withDetail ? 0 : -1;
+            ExecuteDlg dialog(job);
+            auto* detail = dialog.findChild<QLabel*>("progressText");
+            QStringList shown;
+            bool ever = false;
+            QTimer look;
+            connect(&look, &QTimer::timeout, [&] {
+                ever = ever || detail->isVisible();
+                if (detail->isVisible() && !shown.contains(detail->text()))
+                    shown << detail->text();
+            });
+            look.start(50);
+            QCOMPARE(dialog.exec(), int(JOB_COMPLETE));
+            QCOMPARE(ever, withDetail);
+            if (withDetail) {
+                QCOMPARE(shown.first(), QString("0 files"));
+                QVERIFY2(shown.contains("2 files"), qPrintable(shown.join(", ")));
+            }
+        }
     }
 
     void theBusyLineShowsWhileTheRecorderKeepsTheWorkWaiting() {
