@@ -1,7 +1,7 @@
 // Renders the Recordings page, connected to a virtual recorder with the sample recordings sorted by
 // duration, into PNG files for a look without a desktop: the page at its first size and at the
 // screen's size, with grid lines and full-row selection, its context menu, the import's folder dialog,
-// question and report, and the deletion dialog while the recorder is still busy.
+// question, job dialog and report, and the deletion dialog while the recorder is still busy.
 //   korvel_recordings_shots OUTPUT_FOLDER en|ru
 #include "RecordingCommandsTestSupport.h"
 #include "RecordingsTestSupport.h"
@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <cstdio>
+#include <fstream>
 
 using namespace korvel;
 using namespace korvel::gui;
@@ -78,11 +79,19 @@ int main(int argc, char** argv) {
                 step(dialog, seen);
             };
         };
+        // A large recording keeps the job dialog up long enough for its picture.
+        const std::filesystem::path large = w.records() / "REC00099.WAV";
+        std::filesystem::resize_file((std::ofstream(large), large), 256u << 20);
+        auto running = whenModal<ExecuteDlg>([](ExecuteDlg* dialog) {
+            QTest::qWait(300);
+            shots.save(dialog, "import-dialog");
+        });
         ModalScript import;
         import.then(shotThen("import-folder-dialog", ModalScript::choose(archive.path())))
             .then(shotThen("import-question", ModalScript::press(QCoreApplication::translate("MessageBox", "No"))))
             .then(shotThen("import-report", ModalScript::press(QCoreApplication::translate("MessageBox", "OK"))));
         w.page->runCommand(CMD_IMPORT);
+        std::filesystem::remove(large);
     }
 
     // The deletion dialog while the recorder answers busy after the first file; then cancelled.
