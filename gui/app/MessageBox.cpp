@@ -16,6 +16,9 @@ int showMessage(QWidget* parent, int type, const QString& text) {
     QMessageBox box(parent);
     box.setObjectName(QStringLiteral("messageBox"));
     box.setWindowTitle(applicationTitle());
+    // Messages carry file names from the recorder and the disk; a name like "<b>1</b>.wav" is shown
+    // as it is, never read as markup.
+    box.setTextFormat(Qt::PlainText);
     box.setText(text);
     switch (type & MSG_ICON_MASK) {
     case MSG_ICON_QUESTION:

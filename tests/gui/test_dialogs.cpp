@@ -2,10 +2,12 @@
 #include "GuiTestSupport.h"
 #include "app/AboutDlg.h"
 #include "app/Application.h"
+#include "app/Ask.h"
 #include "app/ChangePinDlg.h"
 #include "app/EnterPinDlg.h"
 #include "app/ListColumns.h"
 #include "app/MainDlg.h"
+#include "app/MessageBox.h"
 #include "app/SingleInstance.h"
 #include "app/Translation.h"
 
@@ -33,12 +35,13 @@ namespace {
 struct Shown {
     QString text;
     QMessageBox::Icon icon;
+    Qt::TextFormat format;
 };
 
 // Answers the next message box with its first button, keeping what it said.
 std::unique_ptr<QTimer> acknowledge(std::vector<Shown>& shown) {
     return whenModal<QMessageBox>([&shown](QMessageBox* box) {
-        shown.push_back({box->text(), box->icon()});
+        shown.push_back({box->text(), box->icon(), box->textFormat()});
         box->buttons().first()->click();
     });
 }
@@ -65,6 +68,16 @@ class DialogsTest : public QObject {
     PrivateSettings settings;
 
 private slots:
+    void messagesShowFileNamesAsTheyAreNotAsMarkup() {
+        std::vector<Shown> shown;
+        const auto answer = acknowledge(shown);
+        const QString text = QStringLiteral("File <b>REC</b><img src=x>.wav already exists. Overwrite?");
+        showMessage(nullptr, korvel::MSG_ICON_QUESTION, text);
+        QCOMPARE(shown.size(), 1u);
+        QCOMPARE(shown[0].text, text);
+        QCOMPARE(shown[0].format, Qt::PlainText);
+    }
+
     void changePinChecksConfirmationAndCurrentPin() {
         RecorderSetup setup;
         setup.options.pin = 0x77;
