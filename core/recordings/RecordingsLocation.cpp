@@ -71,10 +71,9 @@ bool RecordingsLocation::choose(const std::string& path) {
 size_t FolderHistory::add(const std::string& path) {
     if (const int at = find(path); at >= 0)
         return static_cast<size_t>(at);
-    const auto place = std::upper_bound(entries_.begin(), entries_.end(), path,
-                                        [](const std::string& a, const std::string& b) {
-                                            return compareNames(a, b) < 0;
-                                        });
+    const auto place =
+        std::upper_bound(entries_.begin(), entries_.end(), path,
+                         [](const std::string& a, const std::string& b) { return compareNames(a, b) < 0; });
     return static_cast<size_t>(entries_.insert(place, path) - entries_.begin());
 }
 

@@ -5,11 +5,20 @@ namespace korvel {
 namespace {
 
 constexpr MenuEntry MENU[] = {
-    {"Grid lines", CMD_GRID_LINES}, {"Full row select", CMD_FULL_ROW_SELECT}, {nullptr, 0},
-    {"Refresh", CMD_REFRESH},       {"Up", CMD_UP},                           {nullptr, 0},
-    {"Copy", CMD_COPY},             {"Delete", CMD_DELETE},                   {nullptr, 0},
-    {"Sign", CMD_SIGN},             {"Unroll", CMD_UNROLL},                   {"Unroll and sign", CMD_UNROLL_AND_SIGN},
-    {nullptr, 0},                   {"Import...", CMD_IMPORT},
+    {"Grid lines", CMD_GRID_LINES},
+    {"Full row select", CMD_FULL_ROW_SELECT},
+    {nullptr, 0},
+    {"Refresh", CMD_REFRESH},
+    {"Up", CMD_UP},
+    {nullptr, 0},
+    {"Copy", CMD_COPY},
+    {"Delete", CMD_DELETE},
+    {nullptr, 0},
+    {"Sign", CMD_SIGN},
+    {"Unroll", CMD_UNROLL},
+    {"Unroll and sign", CMD_UNROLL_AND_SIGN},
+    {nullptr, 0},
+    {"Import...", CMD_IMPORT},
 };
 
 constexpr ToolbarButton TOOLBAR[] = {

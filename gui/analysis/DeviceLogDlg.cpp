@@ -9,7 +9,6 @@
 #include "app/Icons.h"
 #include "app/ListColumns.h"
 #include "app/MessageBoxAsker.h"
-#include "app/Translation.h"
 #include "app/PlacementStore.h"
 #include "app/Translation.h"
 

@@ -24,7 +24,8 @@ QString chooseFile(QWidget* parent, const FileChoice& choice, const QString& rem
         if (!choice.defaultSuffix.isEmpty())
             dialog.setDefaultSuffix(choice.defaultSuffix);
     };
-    return chooseFile(parent, setUp, rememberedPath, [](const QString&) { return true; }, name);
+    return chooseFile(
+        parent, setUp, rememberedPath, [](const QString&) { return true; }, name);
 }
 
 QString chooseFile(QWidget* parent, const std::function<void(QFileDialog&)>& setUp,

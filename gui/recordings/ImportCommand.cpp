@@ -50,9 +50,9 @@ void runImportCommand(QWidget* parent, const std::string& volumeRoot, const std:
     const std::optional<std::string> archive = chooseArchiveFolder(parent);
     if (!archive)
         return;
-    const int sign = showMessage(
-        parent, MSG_YES_NO_CANCEL | MSG_ICON_QUESTION,
-        QCoreApplication::translate("ImportCommand", "Sign the imported recordings too?"));
+    const int sign =
+        showMessage(parent, MSG_YES_NO_CANCEL | MSG_ICON_QUESTION,
+                    QCoreApplication::translate("ImportCommand", "Sign the imported recordings too?"));
     if (sign == ANSWER_CANCEL)
         return;
     ImportJob job(volumeRoot, volumeName, *archive, {.unroll = true, .sign = sign == ANSWER_YES});

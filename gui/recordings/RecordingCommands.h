@@ -14,6 +14,7 @@ namespace korvel::gui {
 // Signs the list's selected rows; listedFolder is the folder the list shows.
 void runSignCommand(QWidget* parent, RecordingsList& list, const std::string& listedFolder);
 // Unrolls the list's selected rows that are unrollable, in row order.
-void runUnrollCommand(QWidget* parent, const RecordingsList& list, const std::string& listedFolder, bool sign);
+void runUnrollCommand(QWidget* parent, const RecordingsList& list, const std::string& listedFolder,
+                      bool sign);
 
 } // namespace korvel::gui

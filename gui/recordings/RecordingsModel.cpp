@@ -104,17 +104,19 @@ void RecordingsModel::rowsChanged(int first, int last) {
 // The desktop's icon for the file's type, looked up once per type.
 int RecordingsModel::iconFor(const std::string& path, bool isFolder) {
     static const QMimeDatabase mimeTypes;
-    const QMimeType type = isFolder ? mimeTypes.mimeTypeForName(QStringLiteral("inode/directory"))
-                                    : mimeTypes.mimeTypeForFile(QString::fromStdString(path),
-                                                                QMimeDatabase::MatchExtension);
+    const QMimeType type =
+        isFolder ? mimeTypes.mimeTypeForName(QStringLiteral("inode/directory"))
+                 : mimeTypes.mimeTypeForFile(QString::fromStdString(path), QMimeDatabase::MatchExtension);
     const QString key = type.name();
     const auto known = std::find(iconKeys_.begin(), iconKeys_.end(), key);
     if (known != iconKeys_.end())
         return static_cast<int>(known - iconKeys_.begin());
     const QFileIconProvider provider;
-    const QIcon fallback = provider.icon(isFolder ? QAbstractFileIconProvider::Folder : QAbstractFileIconProvider::File);
+    const QIcon fallback =
+        provider.icon(isFolder ? QAbstractFileIconProvider::Folder : QAbstractFileIconProvider::File);
     iconKeys_.push_back(key);
-    iconCache_.push_back(QIcon::fromTheme(type.iconName(), QIcon::fromTheme(type.genericIconName(), fallback)));
+    iconCache_.push_back(
+        QIcon::fromTheme(type.iconName(), QIcon::fromTheme(type.genericIconName(), fallback)));
     return static_cast<int>(iconCache_.size()) - 1;
 }
 
@@ -274,7 +276,8 @@ QVariant RecordingsModel::headerData(int section, Qt::Orientation orientation, i
     return titles_.data(section, orientation, role);
 }
 
-bool RecordingsModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant& value, int role) {
+bool RecordingsModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant& value,
+                                    int role) {
     if (!titles_.set(section, orientation, value, role))
         return false;
     emit headerDataChanged(orientation, section, section);

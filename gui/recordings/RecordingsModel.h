@@ -88,8 +88,8 @@ private:
     std::vector<char> selected_; // the view's selection
     std::vector<char> removed_;  // removed by the job, still shown until pruned
     int removedCount_ = 0;
-    int cursor_ = 0;        // no row before it lacks details
-    bool pruning_ = false;  // the selection is followed row by row meanwhile
+    int cursor_ = 0;       // no row before it lacks details
+    bool pruning_ = false; // the selection is followed row by row meanwhile
     std::string folder_;
     mutable std::mutex mutex_; // between the worker's reads and removals and the view's changes
 

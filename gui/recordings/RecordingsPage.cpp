@@ -47,7 +47,7 @@ struct ColumnLayout {
     Qt::Alignment alignment;
 };
 constexpr ColumnLayout COLUMNS[RECORDING_COLUMN_COUNT] = {
-    {30, Qt::AlignLeft},  {10, Qt::AlignRight}, {10, Qt::AlignLeft}, {10, Qt::AlignHCenter},
+    {30, Qt::AlignLeft}, {10, Qt::AlignRight}, {10, Qt::AlignLeft}, {10, Qt::AlignHCenter},
     {10, Qt::AlignLeft}, {10, Qt::AlignRight}, {0, Qt::AlignLeft},
 };
 
@@ -67,14 +67,16 @@ QString fileListSection() {
 } // namespace
 
 RecordingsPage::RecordingsPage(PageHost& host, QWidget* parent)
-    : TabPage(RECORDINGS_PAGE, host, parent), model_(new RecordingsModel(this)), view_(new RecordingsView(this)),
-      toolbar_(new QToolBar(this)), folderBox_(new QComboBox(this)) {
+    : TabPage(RECORDINGS_PAGE, host, parent), model_(new RecordingsModel(this)),
+      view_(new RecordingsView(this)), toolbar_(new QToolBar(this)), folderBox_(new QComboBox(this)) {
     {
         SettingsSection settings(fileListSection());
-        const ListStyle style = listStyleFromStored(settings->value(QString::fromLatin1(STYLE_VALUE), 0).toUInt());
+        const ListStyle style =
+            listStyleFromStored(settings->value(QString::fromLatin1(STYLE_VALUE), 0).toUInt());
         view_->setGridLines(style.gridLines);
         view_->setFullRowSelect(style.fullRowSelect);
-        sortColumn_ = sortColumnFromStored(settings->value(QString::fromLatin1(SORT_COLUMN_VALUE), 0).toLongLong());
+        sortColumn_ =
+            sortColumnFromStored(settings->value(QString::fromLatin1(SORT_COLUMN_VALUE), 0).toLongLong());
         ascending_ = settings->value(QString::fromLatin1(SORT_DIRECTION_VALUE), 1).toInt() != 0;
     }
 
@@ -87,8 +89,8 @@ RecordingsPage::RecordingsPage(PageHost& host, QWidget* parent)
             toolbar_->addSeparator();
             continue;
         }
-        QAction* action = toolbar_->addAction(recordingsCommandIcon(button.commandId, style()),
-                                              coreText(button.text));
+        QAction* action =
+            toolbar_->addAction(recordingsCommandIcon(button.commandId, style()), coreText(button.text));
         action->setObjectName(QStringLiteral("command%1").arg(button.commandId));
         action->setToolTip(coreText(button.tooltip));
         action->setCheckable(button.commandId == CMD_GRID_LINES || button.commandId == CMD_FULL_ROW_SELECT);
@@ -100,8 +102,8 @@ RecordingsPage::RecordingsPage(PageHost& host, QWidget* parent)
     folderBox_->setObjectName(QStringLiteral("folderBox"));
     folderBox_->setAccessibleName(tr("Folder"));
     folderBox_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    folderBox_->setGeometry(MARGIN + TOOLBAR_WIDTH + GAP, MARGIN, DESIGN_WIDTH - 2 * MARGIN - TOOLBAR_WIDTH - GAP,
-                            BAR_HEIGHT);
+    folderBox_->setGeometry(MARGIN + TOOLBAR_WIDTH + GAP, MARGIN,
+                            DESIGN_WIDTH - 2 * MARGIN - TOOLBAR_WIDTH - GAP, BAR_HEIGHT);
     connect(folderBox_, &QComboBox::activated, this, &RecordingsPage::folderChosen);
 
     view_->setAccessibleName(tr("Recordings"));
@@ -115,7 +117,8 @@ RecordingsPage::RecordingsPage(PageHost& host, QWidget* parent)
     // "Source" takes whatever room the others leave, also when the page grows.
     view_->header()->setStretchLastSection(true);
     connect(view_->header(), &QHeaderView::sectionClicked, this, &RecordingsPage::headerClicked);
-    connect(view_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &RecordingsPage::refreshToolbar);
+    connect(view_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &RecordingsPage::refreshToolbar);
     connect(view_, &RecordingsView::commandRequested, this, &RecordingsPage::runCommand);
     connect(view_, &RecordingsView::openRequested, this, &RecordingsPage::open);
     connect(view_, &RecordingsView::menuRequested, this, &RecordingsPage::openMenu);
@@ -191,8 +194,8 @@ void RecordingsPage::storageGone() {
 }
 
 void RecordingsPage::setControlsEnabled(bool enabled) {
-    for (QWidget* control : {static_cast<QWidget*>(view_), static_cast<QWidget*>(toolbar_),
-                             static_cast<QWidget*>(folderBox_)})
+    for (QWidget* control :
+         {static_cast<QWidget*>(view_), static_cast<QWidget*>(toolbar_), static_cast<QWidget*>(folderBox_)})
         control->setEnabled(enabled);
 }
 
@@ -226,7 +229,8 @@ void RecordingsPage::sortAndSelect() {
     if (row < 0)
         return;
     const QModelIndex index = model_->index(row, 0);
-    view_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    view_->selectionModel()->setCurrentIndex(index,
+                                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     view_->scrollTo(index);
 }
 
@@ -286,8 +290,8 @@ void RecordingsPage::loadSomeDetails() {
 }
 
 RecordingsListState RecordingsPage::listState() const {
-    return {view_->gridLines(), view_->fullRowSelect(), location_.inSubfolder(), model_->selectedCount(),
-            model_->unrollableSelected(), listed_};
+    return {view_->gridLines(),      view_->fullRowSelect(),       location_.inSubfolder(),
+            model_->selectedCount(), model_->unrollableSelected(), listed_};
 }
 
 void RecordingsPage::refreshToolbar() {
@@ -405,7 +409,8 @@ void RecordingsPage::open() {
         return;
     }
     // What the desktop does with the file is its own affair.
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(joinPath(model_->folder(), entry.name))));
+    QDesktopServices::openUrl(
+        QUrl::fromLocalFile(QString::fromStdString(joinPath(model_->folder(), entry.name))));
 }
 
 void RecordingsPage::refresh() {

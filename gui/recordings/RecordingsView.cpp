@@ -157,7 +157,8 @@ void RecordingsView::startDrag(Qt::DropActions) {
     QTreeView::startDrag(Qt::CopyAction);
 }
 
-void RecordingsView::drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+void RecordingsView::drawRow(QPainter* painter, const QStyleOptionViewItem& option,
+                             const QModelIndex& index) const {
     QTreeView::drawRow(painter, option, index);
     if (!gridLines_)
         return;

@@ -47,9 +47,9 @@ struct Workspace {
     Workspace() {
         const fs::path records = volume / "records";
         fs::create_directories(records / "2026-12");
-        korvel::test::WavSpec spec;
-        spec.audioBytes = FILE_SIZE - 100;
-        std::vector<uint8_t> wav = korvel::test::wavBytes(spec);
+        korvel::test::WavShape shape;
+        shape.audioBytes = FILE_SIZE - 100;
+        std::vector<uint8_t> wav = korvel::test::wavBytes(shape);
         wav.resize(FILE_SIZE);
         for (size_t i = 100; i < wav.size(); ++i)
             wav[i] = static_cast<uint8_t>(i * 2654435761u >> 13);

@@ -40,7 +40,8 @@ void writeRecordings(const std::filesystem::path& records) {
     const sim::Bytes audio(1024, 0xD5);
     for (int i = 0; i < RECORDING_COUNT; ++i) {
         const uint32_t seconds = static_cast<uint32_t>(i) * 7919u % 36000u;
-        const sim::Bytes header = sim::wavHeader({6, 1, 8000, 8}, {static_cast<uint8_t>(i % 8), 0x02}, seconds * 8000u);
+        const sim::Bytes header =
+            sim::wavHeader({6, 1, 8000, 8}, {static_cast<uint8_t>(i % 8), 0x02}, seconds * 8000u);
         char name[32];
         std::snprintf(name, sizeof name, "REC%05d.WAV", i);
         std::ofstream out(records / name, std::ios::binary);

@@ -50,7 +50,8 @@ private slots:
                  archive.path());
 
         const fs::path volume = w.setup.recorder->volumeRoot();
-        const fs::path records = fs::path(archive.path().toStdString()) / w.setup.recorder->volumeLabel() / "records";
+        const fs::path records =
+            fs::path(archive.path().toStdString()) / w.setup.recorder->volumeLabel() / "records";
         for (const char* name : {"REC00001.WAV", "REC00002.WAV", "REC00003.WAV", "2026-12/REC00004.WAV"}) {
             QCOMPARE(fileBytes(records / name), fileBytes(volume / "records" / name));
             QVERIFY2(fs::exists(fs::path(records / name).concat(".dsg")), name);

@@ -87,7 +87,8 @@ private slots:
         QCOMPARE(w.names(), names);
         QCOMPARE(w.page->sortColumn(), column);
         QCOMPARE(w.view()->header()->sortIndicatorSection(), column);
-        QCOMPARE(w.view()->header()->sortIndicatorOrder(), storedDirection ? Qt::AscendingOrder : Qt::DescendingOrder);
+        QCOMPARE(w.view()->header()->sortIndicatorOrder(),
+                 storedDirection ? Qt::AscendingOrder : Qt::DescendingOrder);
         // The first row is selected and has the focus.
         QCOMPARE(w.currentName(), names.front());
         QCOMPARE(w.selectedNames(), QStringList{names.front()});
@@ -209,8 +210,8 @@ private slots:
             QStringList texts;
             for (const MenuEntryState& e : watch.entries)
                 texts << e.text;
-            QCOMPARE(texts, QStringList({"Grid lines", "Full row select", "Refresh", "Up", "Copy", "Delete", "Sign",
-                                         "Unroll", "Unroll and sign", "Import..."}));
+            QCOMPARE(texts, QStringList({"Grid lines", "Full row select", "Refresh", "Up", "Copy", "Delete",
+                                         "Sign", "Unroll", "Unroll and sign", "Import..."}));
             QVERIFY(watch.entry("Refresh")->enabled);
             QVERIFY(watch.entry("Up")->enabled); // "records" is a sub-folder of the volume
             for (const char* text : {"Copy", "Delete", "Sign"})
@@ -260,7 +261,8 @@ private slots:
         w.setup.recorder->clearRequests();
         QString question;
         // The recorder answers busy for a long while after the first request.
-        auto yes = answer("Yes", &question, [&w] { w.setup.recorder->addFault(sim::Fault::parse("busy:500")); });
+        auto yes =
+            answer("Yes", &question, [&w] { w.setup.recorder->addFault(sim::Fault::parse("busy:500")); });
         QString status;
         auto cancel = whenModal<ExecuteDlg>([&status](ExecuteDlg* dialog) {
             auto* line = dialog->findChild<QLabel*>("status");
@@ -292,7 +294,8 @@ private slots:
         QTimer boxes;
         boxes.setInterval(20);
         QObject::connect(&boxes, &QTimer::timeout, [&shown] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); box && box->isVisible()) {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                box && box->isVisible()) {
                 shown << box->text();
                 (box->defaultButton() ? box->defaultButton() : box->buttons().first())->click();
             }

@@ -69,8 +69,9 @@ TEST(FolderHistory, KeepsEachFolderOnceInNameOrder) {
     box.add("/media/KRVL2_00417/records");
     box.add("/media/KRVL2_00417/records/A");
     EXPECT_EQ(box.add("/media/KRVL2_00417/RECORDS"), 0u);
-    EXPECT_EQ(box.entries(), (std::vector<std::string>{"/media/KRVL2_00417/records", "/media/KRVL2_00417/records/A",
-                                                       "/media/KRVL2_00417/records/b"}));
+    EXPECT_EQ(box.entries(),
+              (std::vector<std::string>{"/media/KRVL2_00417/records", "/media/KRVL2_00417/records/A",
+                                        "/media/KRVL2_00417/records/b"}));
     box.remove("/media/KRVL2_00417/records/a");
     EXPECT_EQ(box.find("/media/KRVL2_00417/records/A"), -1);
     EXPECT_EQ(box.entries().size(), 2u);

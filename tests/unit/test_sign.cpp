@@ -240,7 +240,7 @@ TEST(SignatureInterop, WeVerifyAKeyAndSignatureMadeByOpensslAlone) {
 
 TEST_F(SharedKey, OneChangedByteAnywhereOrAnotherKeyMeansChanged) {
     TempFolder dir;
-    WavSpec shape;
+    WavShape shape;
     shape.dataLength = 3000;
     shape.audioBytes = 3000;
     const auto original = wavBytes(shape);

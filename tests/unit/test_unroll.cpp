@@ -1,6 +1,6 @@
 #include "app/Bytes.h"
-#include "recordings/SigningKey.h"
 #include "app/Errors.h"
+#include "recordings/SigningKey.h"
 #include "recordings/UnrollJob.h"
 #include "test_jobs_host.h"
 #include "test_wav_files.h"

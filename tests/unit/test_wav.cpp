@@ -26,7 +26,7 @@ RecordingEntry loaded(const TempFolder& folder, const std::string& name, const s
 
 TEST(WavHeader, ReadsTheThreeChunksIntoTheEntry) {
     TempFolder folder;
-    WavSpec shape;
+    WavShape shape;
     shape.tag = 1;
     shape.channels = 2;
     shape.rate = 44100;
@@ -76,7 +76,7 @@ TEST(WavHeader, ChunkReaderChecksIdsAndLengthsAndSkipsTheRest) {
 TEST(WavHeader, MalformedFilesGetNoAudioDetails) {
     TempFolder folder;
     auto with = [](auto change) {
-        WavSpec shape;
+        WavShape shape;
         shape.dataLength = 100;
         change(shape);
         return wavBytes(shape);
@@ -87,10 +87,10 @@ TEST(WavHeader, MalformedFilesGetNoAudioDetails) {
         std::vector<uint8_t> bytes;
     };
     std::vector<Case> cases = {
-        {"fact chunk before krv4", with([&](WavSpec& s) { s.between1 = fact; })},
-        {"LIST chunk before data", with([&](WavSpec& s) { s.between2 = "LIST" + fact.substr(4); })},
-        {"fmt body of 14 bytes", with([](WavSpec& s) { s.fmtLength = 14; })},
-        {"private body of 15 bytes", with([](WavSpec& s) { s.privateLength = 15; })},
+        {"fact chunk before krv4", with([&](WavShape& s) { s.between1 = fact; })},
+        {"LIST chunk before data", with([&](WavShape& s) { s.between2 = "LIST" + fact.substr(4); })},
+        {"fmt body of 14 bytes", with([](WavShape& s) { s.fmtLength = 14; })},
+        {"private body of 15 bytes", with([](WavShape& s) { s.privateLength = 15; })},
         {"empty file", {}},
         {"only RIFF", {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E'}},
     };
@@ -103,11 +103,11 @@ TEST(WavHeader, MalformedFilesGetNoAudioDetails) {
     appendChunkHeader(plain, "data", 0);
     cases.push_back({"no private chunk", plain});
     // A header cut inside the data chunk header.
-    auto cut = with([](WavSpec&) {});
+    auto cut = with([](WavShape&) {});
     cut.resize(cut.size() - 5);
     cases.push_back({"cut data header", cut});
     // A "fmt " length that points far beyond the end of the file.
-    cases.push_back({"huge fmt length", with([](WavSpec& s) { s.fmtLength = 16; })});
+    cases.push_back({"huge fmt length", with([](WavShape& s) { s.fmtLength = 16; })});
     putLe32(&cases.back().bytes[16], 0xFFFFFFF0u);
 
     for (const Case& c : cases) {
@@ -122,7 +122,7 @@ TEST(WavHeader, MalformedFilesGetNoAudioDetails) {
 TEST(WavHeader, LongerFmtBodiesAreAcceptedAndSkipped) {
     TempFolder folder;
     for (uint32_t length : {18u, 20u}) {
-        WavSpec shape;
+        WavShape shape;
         shape.fmtLength = length;
         shape.sourceCode = 0x22;
         const RecordingEntry entry = loaded(folder, "x.wav", wavBytes(shape));
@@ -133,7 +133,7 @@ TEST(WavHeader, LongerFmtBodiesAreAcceptedAndSkipped) {
 
 TEST(WavHeader, OnlyWavAndRngNamesAreReadIgnoringCase) {
     TempFolder folder;
-    const auto bytes = wavBytes(WavSpec{});
+    const auto bytes = wavBytes(WavShape{});
     for (const char* name : {"x.wav", "x.WAV", "y.Rng", "z.RNG"})
         EXPECT_TRUE(loaded(folder, name, bytes).hasAudioInfo()) << name;
     for (const char* name : {"x.wave", "x.wav.bak", "wav", "x.mp3"})
@@ -151,7 +151,7 @@ TEST(WavHeader, UnrollableNeedsRngNameLoopBitAndRingPositionFrom2048) {
     for (const Case c : {Case{"a.rng", 0x04, 2048, true}, Case{"a.RNG", 0x07, 100000, true},
                          Case{"a.rng", 0x04, 2047, false}, Case{"a.rng", 0x03, 4096, false},
                          Case{"a.wav", 0x04, 4096, false}}) {
-        WavSpec shape;
+        WavShape shape;
         shape.modeFlags = c.mode;
         shape.ringPosition = c.position;
         EXPECT_EQ(loaded(folder, c.name, wavBytes(shape)).isUnrollable(), c.unrollable)
@@ -188,7 +188,7 @@ TEST(WavColumns, DurationFromDataLengthAndFormat) {
 
 TEST(WavColumns, ZeroFormatFieldsStillShowModeSummaryAndSource) {
     TempFolder folder;
-    WavSpec shape;
+    WavShape shape;
     shape.channels = 0;
     shape.rate = 0;
     shape.bits = 0;

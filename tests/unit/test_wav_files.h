@@ -10,7 +10,7 @@
 
 namespace korvel::test {
 
-struct WavSpec {
+struct WavShape {
     uint16_t tag = 6;
     uint16_t channels = 1;
     uint32_t rate = 8000;
@@ -33,7 +33,7 @@ inline void appendChunkHeader(std::vector<uint8_t>& out, const char* id, uint32_
     out.insert(out.end(), n, n + 4);
 }
 
-inline std::vector<uint8_t> wavBytes(const WavSpec& s) {
+inline std::vector<uint8_t> wavBytes(const WavShape& s) {
     std::vector<uint8_t> out;
     appendChunkHeader(out, "RIFF", 0);
     out.insert(out.end(), {'W', 'A', 'V', 'E'});

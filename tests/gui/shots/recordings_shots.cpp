@@ -88,8 +88,10 @@ int main(int argc, char** argv) {
         });
         ModalScript import;
         import.then(shotThen("import-folder-dialog", ModalScript::choose(archive.path())))
-            .then(shotThen("import-question", ModalScript::press(QCoreApplication::translate("MessageBox", "No"))))
-            .then(shotThen("import-report", ModalScript::press(QCoreApplication::translate("MessageBox", "OK"))));
+            .then(shotThen("import-question",
+                           ModalScript::press(QCoreApplication::translate("MessageBox", "No"))))
+            .then(shotThen("import-report",
+                           ModalScript::press(QCoreApplication::translate("MessageBox", "OK"))));
         w.page->runCommand(CMD_IMPORT);
         std::filesystem::remove(large);
     }
